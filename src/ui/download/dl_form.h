@@ -1,6 +1,7 @@
 #pragma once
 // The song detail window (unit download): one song at one quality, its addresses and its
-// cover picture. A new one is made for every song handed over by the search window.
+// cover picture. A new one is made for every song handed over by the search window,
+// through HandOverDetailWindow(dlForm, hosts), which sets `dlForm` before FormCreate runs.
 
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
@@ -8,6 +9,9 @@
 #include "platform/gui/image_box.h"
 #include "platform/gui/label.h"
 #include "platform/gui/window.h"
+#include "service/reply_reader.h"
+#include "service/request_slot.h"
+#include "service/service_hosts.h"
 
 #include <string>
 
@@ -15,11 +19,35 @@ namespace melvanto {
 
 class TdlForm : public gui::Window {
 public:
-    // Builds the window from its layout; runs no request.
-    TdlForm();
+    // Builds the window from its layout; runs no request. The song-link requests and the
+    // lyric links use the music site host of `hosts`.
+    explicit TdlForm(const ServiceHosts& hosts);
 
-    // The creation handler, run by the hand-over once `dlForm` refers to this window.
+    // The creation handler, run by the hand-over once `dlForm` refers to this window:
+    // asks for 320 kbit/s flac and runs getMusicInfo on `dlForm`.
     void FormCreate();
+
+    // The quality buttons: 128 mp3, 192 mp3, 320 mp3, 320 flac into CurrentRate and
+    // CurrentType, then getMusicInfo on `dlForm`.
+    void btn3Click();
+    void btn4Click();
+    void btn5Click();
+    void btn6Click();
+
+    // The two "下载" buttons: hand the song (edt1) or lyric (edt2) address, as the box
+    // holds it, to the browser; whether it starts is not looked at.
+    void btn1Click();
+    void btn2Click();
+
+    // Asks the music service for the song link of CurrentSongId at CurrentRate and
+    // CurrentType and writes the reply into the window. "下载失败!" (error code other than
+    // "22000") and "未找下载链接!" (no song in the list) leave the window as it was; a
+    // failure (request, unreadable reply, size or time not a whole number) stops it where
+    // it happens, with what was written before staying written.
+    void getMusicInfo();
+
+    // Shows the cover picture at the address in img1.
+    void loadCoverPicture(const std::string& address);
 
     gui::Label slb1;
     gui::Label slb3;
@@ -36,6 +64,13 @@ public:
     gui::GroupBox grp2;
     gui::EditBox edt2;
     gui::Button btn2;
+
+private:
+    // Steps of getMusicInfo for one element of songList; every element writes the same
+    // widgets, so the last one stays shown.
+    void showSong(const ReplyObject& song);
+
+    ServiceHosts m_hosts;
 };
 
 // The newest detail window, empty until the first hand-over.
@@ -45,5 +80,9 @@ extern TdlForm* dlForm;
 // creation of a detail window, then set by its quality buttons). Empty at start.
 extern std::string CurrentRate;
 extern std::string CurrentType;
+
+// The request slot of the song-link requests, one for all detail windows; it holds the
+// last request until the next one or the end of the program.
+extern TRequestSlot DownloadRequestSlot;
 
 } // namespace melvanto
