@@ -57,8 +57,11 @@ start_service() {
     return 1
 }
 
+port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# Asked first, since a server that shares its port (SO_REUSEPORT) lets the bind succeed.
 program_args=()
-if start_service 8707; then
+if ! port_answers 8707 && start_service 8707; then
     say "music service on 127.0.0.1:8707 (log: $service_log)"
 elif start_service 0; then
     say "127.0.0.1:8707 is taken; music service on 127.0.0.1:$port (log: $service_log)"
