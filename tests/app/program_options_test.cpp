@@ -84,7 +84,7 @@ TEST(ProgramOptions, MalformedServiceAddressesAreRefused) {
         SCOPED_TRACE(address);
         const ProgramOptions options = read({"--service", address});
         EXPECT_EQ(options.action, Action::Refuse);
-        EXPECT_EQ(options.error,
-                  "'" + std::string(address) + "' is no service address: expected HOST:PORT.");
+        EXPECT_EQ(options.error, std::string("'").append(address).append(
+                                     "' is no service address: expected HOST:PORT."));
     }
 }
