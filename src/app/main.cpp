@@ -1,23 +1,45 @@
 // Melvanto: finds songs on the music service and hands their download addresses to the
-// browser. Takes no arguments and reads no settings.
+// browser. Reads no settings; its only options say where the service is (and print help or
+// the version). Without options it runs on its own service hosts.
 
 #include "app/application.h"
+#include "app/program_options.h"
 #include "platform/gui/application.h"
 #include "service/service_hosts.h"
 #include "ui/searchMusic/search_form.h"
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
     using namespace melvanto;
+    // Answered before the windowing runtime starts, so they need no display.
+    const ProgramOptions options = ReadProgramOptions(argc, argv);
+    switch (options.action) {
+    case ProgramOptions::Action::ShowHelp:
+        std::fputs(HelpText(kMusicSiteHost).c_str(), stdout);
+        return 0;
+    case ProgramOptions::Action::ShowVersion:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case ProgramOptions::Action::Refuse:
+        std::fprintf(stderr, "melvanto: %s\n%s", options.error.c_str(), UsageText().c_str());
+        return 2;
+    case ProgramOptions::Action::Run:
+        break;
+    }
+
     // The windowing runtime. Requests go through libcurl, not COM, so there is no apartment
     // to join here and none to leave at the end.
     gui::Application platform(argc, argv);
     int exitCode = 0;
     {
         Application application; // the title, failures to ReportFailure
-        // The first window: the main window, on the program's own service hosts.
-        application.Own(std::make_unique<TsearchForm>(ServiceHosts{}), searchForm);
+        // The first window: the main window, on the program's own service hosts unless
+        // --service names another.
+        const ServiceHosts hosts =
+            options.service.empty() ? ServiceHosts{} : ServiceHosts::AllOn(options.service);
+        application.Own(std::make_unique<TsearchForm>(hosts), searchForm);
         exitCode = application.Run(); // until the search window is closed
     }                                 // every window destroyed, hidden ones too
     return exitCode;

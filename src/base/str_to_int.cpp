@@ -50,7 +50,11 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
 }
 
 std::string NotAnIntegerMessage(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies (-Wrestrict) when a
+    // literal is put in front of a string.
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    return message;
 }
 
 int32_t StrToInt(std::string_view text) {

@@ -109,7 +109,7 @@ TDateTime ReadInternetDateUtc(std::string_view text) {
         if (!year || nextYear) {
             year = nextYear.value_or(1900);
             asctimeRest = std::string(yearField);
-            if (!afterYear.empty()) asctimeRest += " " + std::string(afterYear);
+            if (!afterYear.empty()) asctimeRest.append(" ").append(afterYear);
             rest = asctimeRest;
         }
     }

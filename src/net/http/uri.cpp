@@ -73,7 +73,7 @@ void TNetURI::SplitUrl(std::string_view url) {
     std::string_view beforeParams = remainder.substr(0, paramsStart);
     const size_t directoryEnd = beforeParams.rfind('/');
     const size_t documentStart = directoryEnd == npos ? 0 : directoryEnd + 1;
-    if (hasProtocol) m_path = "/";
+    if (hasProtocol) m_path.assign(1, '/');
     m_path.append(beforeParams.substr(0, documentStart));
     m_document = beforeParams.substr(documentStart);
     if (paramsStart != npos) m_params = remainder.substr(paramsStart);
@@ -91,7 +91,7 @@ std::string TNetURI::MergePath(std::string_view previous, std::string_view path)
         const char c = joined[i];
         if (c == '/') {
             if (i == 0)
-                result = "/";
+                result.assign(1, '/');
             else if (result.empty() || result.back() != '/')
                 result.push_back('/');
         } else if (c == '.' && i > 0 && joined[i - 1] == '/' && i + 1 < joined.size() &&

@@ -16,7 +16,9 @@ std::string CurrentBillType;
 namespace {
 
 void showChart(const char* billType) {
-    CurrentBillType = billType;
+    // Moved in from a fresh string: assigning the literal itself makes GCC 12 warn falsely
+    // of overlapping copies (-Wrestrict).
+    CurrentBillType = std::string(billType);
     searchForm->phbMusicList();
 }
 

@@ -82,8 +82,10 @@ inline std::string SongJson(const Song& song) {
 // {"errorCode":<errorCodeJson>,"data":{"songList":[<songs>]}}
 inline std::string SongLinkReply(const std::string& errorCodeJson, const std::vector<Song>& songs) {
     std::string list;
-    for (const Song& song : songs)
-        list += (list.empty() ? "" : ",") + SongJson(song);
+    for (const Song& song : songs) {
+        if (!list.empty()) list += ',';
+        list += SongJson(song);
+    }
     return R"({"errorCode":)" + errorCodeJson + R"(,"data":{"songList":[)" + list + "]}}";
 }
 

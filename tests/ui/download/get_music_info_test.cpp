@@ -190,7 +190,7 @@ TEST_F(DetailWindowFetch, ASizeOrTimeThatIsNoWholeNumberStopsAfterTheSongName) {
             {With(With(DefaultSong(), "songName", JsonString("七里香")), c.member, c.json)}));
         gt::Click(form.btn5);
         ExpectOneBox(caseBoxes.Boxes(), gt::BoxKind::Failure,
-                     "'" + std::string(c.text) + "' is not a valid integer value.");
+                     std::string("'").append(c.text).append("' is not a valid integer value."));
         WindowState expected = DefaultSongState();
         expected.slb1 = Ansi("七里香");
         EXPECT_EQ(StateOf(form), expected);
