@@ -36,19 +36,17 @@ void runModal(QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, driver] {
             // Let the box be activated and drawn first, as the user would see it.
             QCoreApplication::processEvents();
-            test::ShownBox box(&dialog);
-            driver(box);
+            driver(&dialog);
             if (dialog.isVisible()) dialog.reject();
         });
     }
     dialog.exec();
 }
 
-bool observed(test::BoxKind kind, const std::string& caption, test::BoxIcon icon,
-              const std::string& text) {
+bool observed(BoxKind kind, const std::string& caption, BoxIcon icon, const std::string& text) {
     if (!ModalHooks().observer) return false;
     auto observer = ModalHooks().observer;
-    observer(test::ModalBox{kind, caption, icon, text, {"OK"}});
+    observer(ModalBox{kind, caption, icon, text, {"OK"}});
     return true;
 }
 
@@ -60,13 +58,13 @@ ModalBoxHooks& ModalHooks() {
 }
 
 void ShowPlainMessageBox(const std::string& caption, const std::string& text) {
-    if (observed(test::BoxKind::Plain, caption, test::BoxIcon::None, text)) return;
+    if (observed(BoxKind::Plain, caption, BoxIcon::None, text)) return;
     PlainMessageDialog dialog(ToQString(caption), ToQString(text));
     runModal(dialog);
 }
 
 void ShowFailureBox(const std::string& caption, const std::string& text) {
-    if (observed(test::BoxKind::Failure, caption, test::BoxIcon::Stop, text)) return;
+    if (observed(BoxKind::Failure, caption, BoxIcon::Stop, text)) return;
     QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);

@@ -212,7 +212,10 @@ ModalBoxRecorder::~ModalBoxRecorder() {
 
 ModalBoxDriver::ModalBoxDriver(std::function<void(ShownBox&)> driver)
     : m_previous(ModalHooks().driver) {
-    ModalHooks().driver = std::move(driver);
+    ModalHooks().driver = [driver = std::move(driver)](QWidget* dialog) {
+        ShownBox box(dialog);
+        driver(box);
+    };
 }
 
 ModalBoxDriver::~ModalBoxDriver() {

@@ -1,6 +1,7 @@
 #pragma once
-// Test seam of the windowing layer: drive windows as a user would and answer the modal
-// boxes. For tests only; the program never calls it.
+// Test driver of the windowing layer: drive windows as a user would and answer the modal
+// boxes. It is a library of its own, melvanto_platform_gui_testing, linked by tests,
+// benchmarks and tools only, so the program carries none of it.
 //
 // GUI test programs create one gui::Application for the whole run: link the target
 // melvanto_gui_test_main (tests/support/gui_test_main.cpp) instead of gtest_main and
@@ -19,6 +20,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
 #include "platform/gui/list_view.h"
+#include "platform/gui/modal_box_hooks.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/window.h"
 
@@ -90,18 +92,9 @@ std::string ClipboardText();
 
 // ---- Modal boxes ----------------------------------------------------------------------
 
-enum class BoxKind { Plain, Failure };
-enum class BoxIcon { None, Stop };
-
-// A box as ShowPlainMessageBox or ShowFailureBox was asked to show it (the text as given,
-// "&" markers included).
-struct ModalBox {
-    BoxKind kind = BoxKind::Plain;
-    std::string caption;
-    BoxIcon icon = BoxIcon::None;
-    std::string text;
-    std::vector<std::string> buttons;
-};
+using gui::BoxIcon;
+using gui::BoxKind;
+using gui::ModalBox;
 
 // While one exists, boxes are not shown: each is recorded, in order, and answered at once
 // (it has one button), after the optional callback has seen it, e.g. to look at the
@@ -158,7 +151,7 @@ public:
     ModalBoxDriver& operator=(const ModalBoxDriver&) = delete;
 
 private:
-    std::function<void(ShownBox&)> m_previous;
+    std::function<void(QWidget*)> m_previous;
 };
 
 } // namespace melvanto::gui::test
