@@ -128,6 +128,32 @@ TEST_F(WidgetsTest, ADisabledButtonDeliversNoClick) {
     EXPECT_EQ(button.Caption(), WideToAnsi(u"下载"));
 }
 
+// The darkest grey level drawn in the widget: its text, on a light button face.
+int darkestLevel(const PictureBitmap& shot) {
+    int darkest = 255;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const PictureBitmap::Pixel p = shot.At(x, y);
+            darkest = std::min(darkest, (p.red + p.green + p.blue) / 3);
+        }
+    return darkest;
+}
+
+TEST_F(WidgetsTest, ADisabledButtonLooksDisabledWhateverItsFontColour) {
+    for (const Colour& colour : {Colour(SystemColour::WindowText), Colour(kBlack)}) {
+        Button button(window, "btn1", {449, 32, 49, 25}, WideToAnsi(u"下载"),
+                      Font{u"微软雅黑", 13, false, colour});
+        window.Show();
+        const int enabled = darkestLevel(test::Grab(button));
+        button.SetEnabled(false);
+        const int disabled = darkestLevel(test::Grab(button));
+        EXPECT_LT(enabled, 60);
+        EXPECT_GT(disabled, enabled + 60);
+        // The font colour is still the button's own for when it is enabled again.
+        EXPECT_EQ(button.TextColour(), Resolve(colour));
+    }
+}
+
 TEST_F(WidgetsTest, AFailingClickHandlerIsReported) {
     Button button(window, "btn1", {0, 0, 70, 25}, "go", kYaHei13);
     button.OnClick([] { throw EConvertError("'x' is not a valid integer value"); });
