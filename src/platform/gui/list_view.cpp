@@ -4,10 +4,37 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
 #include <stdexcept>
 
 namespace melvanto::gui {
+
+namespace {
+
+// A header that draws an empty section from the last column to the list's edge, as a
+// native report view does, instead of letting the background show there.
+class FilledHeader : public QHeaderView {
+public:
+    explicit FilledHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        const int width = viewport()->width();
+        if (end >= width) return;
+        QPainter painter(viewport());
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect(end, 0, width - end, viewport()->height());
+        option.position = QStyleOptionHeader::End;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+};
+
+} // namespace
 
 class ListView::QtListView : public QTreeWidget {
 public:
@@ -21,6 +48,7 @@ public:
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setAllColumnsShowFocus(true);
         setSortingEnabled(false);
+        setHeader(new FilledHeader(this));
         header()->setSectionsClickable(false);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(false);

@@ -54,6 +54,17 @@ TEST_F(ListViewTest, ColumnsKeepCaptionWidthAndAlignmentForHeaderAndCells) {
     }
 }
 
+TEST_F(ListViewTest, TheHeaderIsDrawnToTheListsEdge) {
+    window.Show();
+    const PictureBitmap shot = test::Grab(list);
+    // Past the last column (which ends at 500) the header looks like an empty section:
+    // each of its lines as inside the first section, clear of its caption.
+    for (int y = 1; y < 12; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(shot.At(530, y), shot.At(80, y));
+    }
+}
+
 TEST_F(ListViewTest, RowsStayInTheOrderAppended) {
     const Rows rows = {{"877578", "Song Z", "Artist"}, {"1", "Song A", ""}, {"5", "", "b"}};
     for (const auto& row : rows)
