@@ -1,10 +1,14 @@
 #include "platform/gui/message_boxes.h"
 
+#include "platform/gui/box_clipboard_text.h"
 #include "platform/gui/modal_box_hooks.h"
 #include "platform/gui/plain_message_dialog.h"
 #include "platform/gui/qt_bridge.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -43,6 +47,31 @@ void runModal(QDialog& dialog) {
     dialog.exec();
 }
 
+// The platform's standard message box with the stop icon. Ctrl+C copies it as text, in
+// the plain box's layout.
+class FailureMessageBox : public QMessageBox {
+public:
+    FailureMessageBox(const QString& caption, const QString& text)
+        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok) {
+        setTextFormat(Qt::PlainText);
+        setDefaultButton(QMessageBox::Ok);
+        setEscapeButton(QMessageBox::Ok);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        QStringList captions;
+        for (const QAbstractButton* button : buttons())
+            captions << button->text();
+        QGuiApplication::clipboard()->setText(BoxClipboardText(windowTitle(), text(), captions));
+        event->accept();
+    }
+};
+
 bool observed(BoxKind kind, const std::string& caption, BoxIcon icon, const std::string& text) {
     if (!ModalHooks().observer) return false;
     auto observer = ModalHooks().observer;
@@ -65,10 +94,7 @@ void ShowPlainMessageBox(const std::string& caption, const std::string& text) {
 
 void ShowFailureBox(const std::string& caption, const std::string& text) {
     if (observed(BoxKind::Failure, caption, BoxIcon::Stop, text)) return;
-    QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    FailureMessageBox box(ToQString(caption), ToQString(text));
     runModal(box);
 }
 

@@ -196,6 +196,10 @@ std::string ClipboardText() {
     return ToAnsi(QGuiApplication::clipboard()->text());
 }
 
+void SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
 // ---- Modal boxes ----------------------------------------------------------------------
 
 ModalBoxRecorder::ModalBoxRecorder(std::function<void(const ModalBox&)> onBox)

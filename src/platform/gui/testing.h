@@ -87,8 +87,9 @@ bool FamilyCoversChinese(const std::u16string& family);
 // The alignment of a cell of a list (the header's is in ListView::Columns()).
 Alignment CellAlignment(const ListView& list, int row, int column);
 
-// The clipboard's text (ANSI).
+// The clipboard's text (ANSI), read or replaced.
 std::string ClipboardText();
+void SetClipboardText(const std::string& text);
 
 // ---- Modal boxes ----------------------------------------------------------------------
 
