@@ -3,9 +3,12 @@
 #include "platform/gui/qt_bridge.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -34,6 +37,29 @@ protected:
     }
 };
 
+// Shows the whole text of a cell that is cut as its tooltip; a cell shown whole has none.
+class CellTipDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle* style = view->style();
+        // The style draws the text inside the text rectangle less a margin on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+        if (cell.fontMetrics.horizontalAdvance(cell.text) > text.width() - 2 * margin)
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
 } // namespace
 
 class ListView::QtListView : public QTreeWidget {
@@ -49,6 +75,7 @@ public:
         setAllColumnsShowFocus(true);
         setSortingEnabled(false);
         setHeader(new FilledHeader(this));
+        setItemDelegate(new CellTipDelegate(this));
         header()->setSectionsClickable(false);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(false);

@@ -81,11 +81,18 @@ Rect DesktopArea();
 
 // The installed family the platform uses for the font.
 std::u16string ResolvedFontFamily(const Font& font);
+// The installed families that draw the text (ANSI) in the font, sorted.
+std::vector<std::u16string> FamiliesDrawing(const Font& font, const std::string& text);
+bool FamilyInstalled(const std::u16string& family);
 // Whether that family covers Simplified Chinese.
 bool FamilyCoversChinese(const std::u16string& family);
+// The width of the text (ANSI) drawn in the widget's font, in pixels.
+int TextWidth(const Widget& widget, const std::string& text);
 
 // The alignment of a cell of a list (the header's is in ListView::Columns()).
 Alignment CellAlignment(const ListView& list, int row, int column);
+// The tooltip the cell shows when the mouse rests on it (in a shown list), or empty.
+std::string CellToolTip(ListView& list, int row, int column);
 
 // The clipboard's text (ANSI), read or replaced.
 std::string ClipboardText();
