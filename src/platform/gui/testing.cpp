@@ -179,6 +179,10 @@ FrameTraits Frame(const Window& window) {
     return traits;
 }
 
+unsigned long long NativeWindowId(const Window& window) {
+    return GuiAccess::AreaOf(window)->winId();
+}
+
 Point Position(const Window& window) {
     const QPoint at = GuiAccess::AreaOf(window)->pos();
     return Point{at.x(), at.y()};

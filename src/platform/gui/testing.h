@@ -75,6 +75,8 @@ struct FrameTraits {
     bool maximizeBox = false;
 };
 FrameTraits Frame(const Window& window);
+// The platform's own id of the window (an X window id on X11), for outside tools.
+unsigned long long NativeWindowId(const Window& window);
 // Top-left corner of the window's frame on the desktop, and the desktop's usable area.
 Point Position(const Window& window);
 Rect DesktopArea();
