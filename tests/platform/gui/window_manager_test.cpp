@@ -35,6 +35,14 @@ std::ostream& operator<<(std::ostream& out, const Size& size) {
     return out << size.width << " x " << size.height;
 }
 
+const Size kOuterSizes[] = {{567, 514}, {564, 448}};
+const Size kScreen{1280, 1024};
+
+// Where a window of the outer size sits when it is centred on the screen.
+Size centred(Size outer) {
+    return {(kScreen.width - outer.width) / 2, (kScreen.height - outer.height) / 2};
+}
+
 bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -116,7 +124,8 @@ int number(const std::string& text, const std::string& pattern) {
 
 struct Measured {
     Size client;
-    Size frame; // left + right, top + bottom; zero without a window manager
+    Size frame;   // left + right, top + bottom; zero without a window manager
+    Size topLeft; // of the frame (of the client without one) on the screen
     Size Outer() const { return {client.width + frame.width, client.height + frame.height}; }
 };
 
@@ -125,10 +134,15 @@ Measured measure(const std::string& display, const std::string& id) {
     const std::string extents = output(display, "xprop -id " + id + " _NET_FRAME_EXTENTS");
     Measured measured;
     measured.client = {number(info, R"(Width: (\d+))"), number(info, R"(Height: (\d+))")};
+    measured.topLeft = {number(info, R"(Absolute upper-left X: +(-?\d+))"),
+                        number(info, R"(Absolute upper-left Y: +(-?\d+))")};
     std::smatch match;
-    if (std::regex_search(extents, match, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))")))
+    if (std::regex_search(extents, match, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) {
         measured.frame = {std::stoi(match[1]) + std::stoi(match[2]),
                           std::stoi(match[3]) + std::stoi(match[4])};
+        measured.topLeft.width -= std::stoi(match[1]);
+        measured.topLeft.height -= std::stoi(match[3]);
+    }
     return measured;
 }
 
@@ -144,7 +158,9 @@ protected:
         ASSERT_EQ(pipe(fds), 0);
         m_xvfb = std::make_unique<Child>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp"},
+                                     std::to_string(kScreen.width) + "x" +
+                                         std::to_string(kScreen.height) + "x24",
+                                     "-nolisten", "tcp"},
             "");
         close(fds[1]);
         const std::optional<std::string> number = readLine(fds[0], 20s);
@@ -196,8 +212,6 @@ protected:
     std::unique_ptr<Child> m_probe;
 };
 
-const Size kOuterSizes[] = {{567, 514}, {564, 448}};
-
 TEST_F(WindowManagerTest, UnderAWindowManagerClientAndFrameMakeTheOuterSize) {
     startWindowManager();
     const std::vector<std::string> ids = showWindows();
@@ -208,6 +222,7 @@ TEST_F(WindowManagerTest, UnderAWindowManagerClientAndFrameMakeTheOuterSize) {
         EXPECT_GT(measured.frame.height, 0) << "no frame";
         EXPECT_EQ(measured.Outer(), kOuterSizes[i])
             << "client " << measured.client << ", frame " << measured.frame;
+        EXPECT_EQ(measured.topLeft, centred(kOuterSizes[i]));
         std::printf("window %zu: client %d x %d + frame %d x %d = %d x %d\n", i,
                     measured.client.width, measured.client.height, measured.frame.width,
                     measured.frame.height, measured.Outer().width, measured.Outer().height);
@@ -224,6 +239,7 @@ TEST_F(WindowManagerTest, WithoutAWindowManagerTheClientAreaHasTheWholeSize) {
         const Measured measured = measureWhenSettled(ids[i], kOuterSizes[i], false);
         EXPECT_EQ(measured.frame, (Size{0, 0}));
         EXPECT_EQ(measured.client, kOuterSizes[i]);
+        EXPECT_EQ(measured.topLeft, centred(kOuterSizes[i]));
     }
 }
 
