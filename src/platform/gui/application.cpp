@@ -11,11 +11,14 @@ namespace melvanto::gui {
 namespace {
 
 // Font names of the original platform and the installed families that stand in for them,
-// best first; the platform takes the first one it has.
+// best first; for each script the platform takes the first one it has that covers it.
+// "微软雅黑" pairs narrow Latin letters (Carlito) with crisp hinted Chinese (WenQuanYi
+// Micro Hei): with the Chinese fonts' own, wider Latin letters an artist, size, format and
+// rate line does not fit the labels' widths.
 void installFontSubstitutions() {
     QFont::insertSubstitutions(QString::fromUtf16(u"微软雅黑"),
-                               {"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
-                                "Source Han Sans SC", "Droid Sans Fallback"});
+                               {"Microsoft YaHei", "Carlito", "WenQuanYi Micro Hei",
+                                "Noto Sans CJK SC", "Source Han Sans SC", "Droid Sans Fallback"});
     QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans",
                                                  "Liberation Sans", "Nimbus Sans", "FreeSans"});
 }

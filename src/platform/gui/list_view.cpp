@@ -3,11 +3,64 @@
 #include "platform/gui/qt_bridge.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <stdexcept>
 
 namespace melvanto::gui {
+
+namespace {
+
+// A header that draws an empty section from the last column to the list's edge, as a
+// native report view does, instead of letting the background show there.
+class FilledHeader : public QHeaderView {
+public:
+    explicit FilledHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        const int width = viewport()->width();
+        if (end >= width) return;
+        QPainter painter(viewport());
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect(end, 0, width - end, viewport()->height());
+        option.position = QStyleOptionHeader::End;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+};
+
+// Shows the whole text of a cell that is cut as its tooltip; a cell shown whole has none.
+class CellTipDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle* style = view->style();
+        // The style draws the text inside the text rectangle less a margin on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+        if (cell.fontMetrics.horizontalAdvance(cell.text) > text.width() - 2 * margin)
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+} // namespace
 
 class ListView::QtListView : public QTreeWidget {
 public:
@@ -21,6 +74,8 @@ public:
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setAllColumnsShowFocus(true);
         setSortingEnabled(false);
+        setHeader(new FilledHeader(this));
+        setItemDelegate(new CellTipDelegate(this));
         header()->setSectionsClickable(false);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(false);

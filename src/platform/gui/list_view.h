@@ -1,7 +1,9 @@
 #pragma once
 // A list in report view: a header with fixed columns and rows of text cells. Rows stay in
 // the order appended (header clicks do nothing, nothing sorts); a selection covers the
-// whole row and at most one row is selected; cells cannot be edited; no border.
+// whole row and at most one row is selected; cells cannot be edited; no border. The
+// header reaches the list's right edge; a cell whose text is cut shows it whole as a
+// tooltip.
 
 #include "platform/gui/dispatch.h"
 #include "platform/gui/widget.h"

@@ -1,10 +1,14 @@
 #include "platform/gui/message_boxes.h"
 
+#include "platform/gui/box_clipboard_text.h"
 #include "platform/gui/modal_box_hooks.h"
 #include "platform/gui/plain_message_dialog.h"
 #include "platform/gui/qt_bridge.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -36,19 +40,42 @@ void runModal(QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, driver] {
             // Let the box be activated and drawn first, as the user would see it.
             QCoreApplication::processEvents();
-            test::ShownBox box(&dialog);
-            driver(box);
+            driver(&dialog);
             if (dialog.isVisible()) dialog.reject();
         });
     }
     dialog.exec();
 }
 
-bool observed(test::BoxKind kind, const std::string& caption, test::BoxIcon icon,
-              const std::string& text) {
+// The platform's standard message box with the stop icon. Ctrl+C copies it as text, in
+// the plain box's layout.
+class FailureMessageBox : public QMessageBox {
+public:
+    FailureMessageBox(const QString& caption, const QString& text)
+        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok) {
+        setTextFormat(Qt::PlainText);
+        setDefaultButton(QMessageBox::Ok);
+        setEscapeButton(QMessageBox::Ok);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        QStringList captions;
+        for (const QAbstractButton* button : buttons())
+            captions << button->text();
+        QGuiApplication::clipboard()->setText(BoxClipboardText(windowTitle(), text(), captions));
+        event->accept();
+    }
+};
+
+bool observed(BoxKind kind, const std::string& caption, BoxIcon icon, const std::string& text) {
     if (!ModalHooks().observer) return false;
     auto observer = ModalHooks().observer;
-    observer(test::ModalBox{kind, caption, icon, text, {"OK"}});
+    observer(ModalBox{kind, caption, icon, text, {"OK"}});
     return true;
 }
 
@@ -60,17 +87,14 @@ ModalBoxHooks& ModalHooks() {
 }
 
 void ShowPlainMessageBox(const std::string& caption, const std::string& text) {
-    if (observed(test::BoxKind::Plain, caption, test::BoxIcon::None, text)) return;
+    if (observed(BoxKind::Plain, caption, BoxIcon::None, text)) return;
     PlainMessageDialog dialog(ToQString(caption), ToQString(text));
     runModal(dialog);
 }
 
 void ShowFailureBox(const std::string& caption, const std::string& text) {
-    if (observed(test::BoxKind::Failure, caption, test::BoxIcon::Stop, text)) return;
-    QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    if (observed(BoxKind::Failure, caption, BoxIcon::Stop, text)) return;
+    FailureMessageBox box(ToQString(caption), ToQString(text));
     runModal(box);
 }
 

@@ -18,7 +18,8 @@ namespace melvanto::gui {
 void ShowPlainMessageBox(const std::string& caption, const std::string& text);
 
 // The platform's standard message box with the stop icon, the caption, the text as it
-// stands (every "&" shown) and one "OK" button.
+// stands (every "&" shown) and one "OK" button. Ctrl+C puts it on the clipboard in the
+// plain dialog's layout, without the beep.
 void ShowFailureBox(const std::string& caption, const std::string& text);
 
 } // namespace melvanto::gui

@@ -1,5 +1,7 @@
 #include "platform/gui/plain_message_dialog.h"
 
+#include "platform/gui/box_clipboard_text.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -121,13 +123,10 @@ PlainMessageDialog::PlainMessageDialog(const QString& caption, const QString& te
 }
 
 QString PlainMessageDialog::ClipboardRendering() const {
-    // Line breaks are the platform's own, "\n", so the text pastes cleanly here.
-    const QString divider = QString(27, u'-') + u'\n';
-    QString buttons;
+    QStringList buttons;
     for (const QPushButton* button : findChildren<QPushButton*>())
-        buttons += QString(button->text()).remove(u'&') + QStringLiteral("   ");
-    return divider + windowTitle() + u'\n' + divider + m_text + u'\n' + divider + buttons + u'\n' +
-           divider;
+        buttons << button->text();
+    return BoxClipboardText(windowTitle(), m_text, buttons);
 }
 
 void PlainMessageDialog::keyPressEvent(QKeyEvent* event) {

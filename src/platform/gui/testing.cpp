@@ -9,16 +9,23 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace melvanto::gui::test {
@@ -84,6 +91,12 @@ std::optional<QPoint> freePoint(const QTreeWidget* list) {
         if (viewport->rect().contains(candidate) && !list->indexAt(candidate).isValid())
             return candidate;
     return std::nullopt;
+}
+
+// QToolTip::hideText() lets a shown tooltip linger for a moment; a read-back needs it gone.
+void hideToolTipNow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("qtooltip_label")) widget->hide();
 }
 
 } // namespace
@@ -166,6 +179,10 @@ FrameTraits Frame(const Window& window) {
     return traits;
 }
 
+unsigned long long NativeWindowId(const Window& window) {
+    return GuiAccess::AreaOf(window)->winId();
+}
+
 Point Position(const Window& window) {
     const QPoint at = GuiAccess::AreaOf(window)->pos();
     return Point{at.x(), at.y()};
@@ -180,6 +197,32 @@ std::u16string ResolvedFontFamily(const Font& font) {
     return QFontInfo(ToQFont(font)).family().toStdU16String();
 }
 
+std::vector<std::u16string> FamiliesDrawing(const Font& font, const std::string& text) {
+    QTextLayout layout(ToQString(text), ToQFont(font));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::u16string> families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        // A font file may spell its family otherwise than the font database does.
+        QString family = run.rawFont().familyName();
+        for (const QString& installed : QFontDatabase::families())
+            if (installed.compare(family, Qt::CaseInsensitive) == 0) family = installed;
+        families.push_back(family.toStdU16String());
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
+bool FamilyInstalled(const std::u16string& family) {
+    return QFontDatabase::hasFamily(QString::fromStdU16String(family));
+}
+
+int TextWidth(const Widget& widget, const std::string& text) {
+    return QFontMetrics(GuiAccess::WidgetOf(widget)->font()).horizontalAdvance(ToQString(text));
+}
+
 bool FamilyCoversChinese(const std::u16string& family) {
     return QFontDatabase::writingSystems(QString::fromStdU16String(family))
         .contains(QFontDatabase::SimplifiedChinese);
@@ -192,8 +235,28 @@ Alignment CellAlignment(const ListView& list, int row, int column) {
     return fromQt(Qt::Alignment(item->textAlignment(column)));
 }
 
+std::string CellToolTip(ListView& list, int row, int column) {
+    auto* view = static_cast<QTreeWidget*>(GuiAccess::WidgetOf(list));
+    if (!view->window()->isVisible())
+        throw std::logic_error("a tooltip in a list whose window is not shown");
+    QTreeWidgetItem* item = row >= 0 ? view->topLevelItem(row) : nullptr;
+    if (!item) throw std::out_of_range("no list row " + std::to_string(row));
+    view->scrollToItem(item);
+    const QPoint at = view->visualRect(view->indexFromItem(item, column)).center();
+    hideToolTipNow();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    const std::string tip = QToolTip::isVisible() ? ToAnsi(QToolTip::text()) : std::string();
+    hideToolTipNow();
+    return tip;
+}
+
 std::string ClipboardText() {
     return ToAnsi(QGuiApplication::clipboard()->text());
+}
+
+void SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
 }
 
 // ---- Modal boxes ----------------------------------------------------------------------
@@ -212,7 +275,10 @@ ModalBoxRecorder::~ModalBoxRecorder() {
 
 ModalBoxDriver::ModalBoxDriver(std::function<void(ShownBox&)> driver)
     : m_previous(ModalHooks().driver) {
-    ModalHooks().driver = std::move(driver);
+    ModalHooks().driver = [driver = std::move(driver)](QWidget* dialog) {
+        ShownBox box(dialog);
+        driver(box);
+    };
 }
 
 ModalBoxDriver::~ModalBoxDriver() {

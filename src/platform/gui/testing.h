@@ -1,6 +1,7 @@
 #pragma once
-// Test seam of the windowing layer: drive windows as a user would and answer the modal
-// boxes. For tests only; the program never calls it.
+// Test driver of the windowing layer: drive windows as a user would and answer the modal
+// boxes. It is a library of its own, melvanto_platform_gui_testing, linked by tests,
+// benchmarks and tools only, so the program carries none of it.
 //
 // GUI test programs create one gui::Application for the whole run: link the target
 // melvanto_gui_test_main (tests/support/gui_test_main.cpp) instead of gtest_main and
@@ -19,6 +20,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
 #include "platform/gui/list_view.h"
+#include "platform/gui/modal_box_hooks.h"
 #include "platform/gui/picture.h"
 #include "platform/gui/window.h"
 
@@ -73,35 +75,36 @@ struct FrameTraits {
     bool maximizeBox = false;
 };
 FrameTraits Frame(const Window& window);
+// The platform's own id of the window (an X window id on X11), for outside tools.
+unsigned long long NativeWindowId(const Window& window);
 // Top-left corner of the window's frame on the desktop, and the desktop's usable area.
 Point Position(const Window& window);
 Rect DesktopArea();
 
 // The installed family the platform uses for the font.
 std::u16string ResolvedFontFamily(const Font& font);
+// The installed families that draw the text (ANSI) in the font, sorted.
+std::vector<std::u16string> FamiliesDrawing(const Font& font, const std::string& text);
+bool FamilyInstalled(const std::u16string& family);
 // Whether that family covers Simplified Chinese.
 bool FamilyCoversChinese(const std::u16string& family);
+// The width of the text (ANSI) drawn in the widget's font, in pixels.
+int TextWidth(const Widget& widget, const std::string& text);
 
 // The alignment of a cell of a list (the header's is in ListView::Columns()).
 Alignment CellAlignment(const ListView& list, int row, int column);
+// The tooltip the cell shows when the mouse rests on it (in a shown list), or empty.
+std::string CellToolTip(ListView& list, int row, int column);
 
-// The clipboard's text (ANSI).
+// The clipboard's text (ANSI), read or replaced.
 std::string ClipboardText();
+void SetClipboardText(const std::string& text);
 
 // ---- Modal boxes ----------------------------------------------------------------------
 
-enum class BoxKind { Plain, Failure };
-enum class BoxIcon { None, Stop };
-
-// A box as ShowPlainMessageBox or ShowFailureBox was asked to show it (the text as given,
-// "&" markers included).
-struct ModalBox {
-    BoxKind kind = BoxKind::Plain;
-    std::string caption;
-    BoxIcon icon = BoxIcon::None;
-    std::string text;
-    std::vector<std::string> buttons;
-};
+using gui::BoxIcon;
+using gui::BoxKind;
+using gui::ModalBox;
 
 // While one exists, boxes are not shown: each is recorded, in order, and answered at once
 // (it has one button), after the optional callback has seen it, e.g. to look at the
@@ -158,7 +161,7 @@ public:
     ModalBoxDriver& operator=(const ModalBoxDriver&) = delete;
 
 private:
-    std::function<void(ShownBox&)> m_previous;
+    std::function<void(QWidget*)> m_previous;
 };
 
 } // namespace melvanto::gui::test

@@ -18,11 +18,14 @@ Widget::Widget(Container& parent, std::string name, QWidget* widget, Rect rect, 
     m_widget->setObjectName(QString::fromStdString(m_name));
     m_widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
     m_widget->setFont(ToQFont(font));
-    // The font colour is the text colour of every kind of widget.
+    // The font colour is the text colour of every kind of widget, in active and inactive
+    // windows; a disabled widget keeps the style's greyed text, so it looks disabled.
     QPalette palette = m_widget->palette();
     const QColor colour = ToQColor(Resolve(font.colour));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour);
     m_widget->setPalette(palette);
 }
 
@@ -36,7 +39,7 @@ Rect Widget::Geometry() const {
 }
 
 Rgb Widget::TextColour() const {
-    return ToRgb(m_widget->palette().color(QPalette::WindowText));
+    return ToRgb(m_widget->palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 bool Widget::IsEnabled() const {

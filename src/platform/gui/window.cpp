@@ -23,7 +23,8 @@ class Window::QtWindow : public QWidget {
 public:
     QtWindow(const std::string& caption, Size outerSize, const Font& defaultFont)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+          outerSize(outerSize) {
         setWindowTitle(ToQString(caption));
         resize(outerSize.width, outerSize.height);
         setFont(ToQFont(defaultFont));
@@ -33,12 +34,43 @@ public:
         setAutoFillBackground(true);
     }
 
+    // Centres the window's outer size on the desktop.
+    void centre() {
+        const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+        move(desktop.x() + (desktop.width() - outerSize.width) / 2,
+             desktop.y() + (desktop.height() - outerSize.height) / 2);
+    }
+
+    const Size outerSize;
     Window* owner = nullptr;
     Handler onClose;
     bool shownBefore = false;
+    // Until a window manager's frame is known, the client area holds the whole outer size.
+    bool framePending = true;
     std::vector<QWidget*> tabOrder;
 
 protected:
+    // The platform learns the frame a window manager puts around the window only once it is
+    // mapped; the geometry changes that follow let the client area shrink by the frame, so
+    // that client and frame together keep the outer size, and centre it again. With no
+    // window manager there is no frame, and the client area keeps the whole size.
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        const QEvent::Type type = event->type();
+        if (framePending && isVisible() &&
+            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show))
+            fitIntoFrame();
+        return handled;
+    }
+
+    void fitIntoFrame() {
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.width() <= 0 && frame.height() <= 0) return;
+        framePending = false;
+        resize(outerSize.width - frame.width(), outerSize.height - frame.height());
+        centre();
+    }
+
     // Tab and Shift+Tab walk our own order, skipping widgets that cannot take the focus.
     bool focusNextPrevChild(bool next) override {
         if (tabOrder.empty()) return QWidget::focusNextPrevChild(next);
@@ -85,9 +117,7 @@ std::string Window::Caption() const {
 void Window::Show() {
     if (!m_qtWindow->shownBefore) {
         m_qtWindow->shownBefore = true;
-        const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-        m_qtWindow->move(desktop.x() + (desktop.width() - m_qtWindow->width()) / 2,
-                         desktop.y() + (desktop.height() - m_qtWindow->height()) / 2);
+        m_qtWindow->centre();
     }
     m_qtWindow->show();
     // The offscreen platform of the tests has no stacking order to change.

@@ -3,10 +3,11 @@
 // close box only (no minimise or maximise box), the button-face colour as background,
 // centred on the desktop when first shown.
 //
-// Outer size: the size given is the size of the window as laid out, and its client area
-// gets exactly that size; a window manager adds its own frame around it. Under a bare X
-// server (Xvfb without a window manager) there is no frame, so the client size equals the
-// outer size. The widgets keep the client-area positions of the layout either way.
+// Outer size: the size given is the size of the window with its frame. Under a window
+// manager the client area gets that size less the frame, as soon as the frame is known
+// (once the window is first mapped); with no window manager (a bare X server, the
+// offscreen platform) there is no frame and the client area gets the whole size. The
+// widgets keep the client-area positions of the layout either way.
 //
 // The first window created is the main window: closing it (close box, Alt+F4, Close())
 // runs its close handler and then ends RunMessageLoop. Closing any other window runs its

@@ -54,6 +54,35 @@ TEST_F(ListViewTest, ColumnsKeepCaptionWidthAndAlignmentForHeaderAndCells) {
     }
 }
 
+TEST_F(ListViewTest, TheHeaderIsDrawnToTheListsEdge) {
+    window.Show();
+    const PictureBitmap shot = test::Grab(list);
+    // Past the last column (which ends at 500) the header looks like an empty section:
+    // each of its lines as inside the first section, clear of its caption.
+    for (int y = 1; y < 12; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(shot.At(530, y), shot.At(80, y));
+    }
+}
+
+TEST_F(ListViewTest, ACutCellShowsItsWholeTextAsATooltip) {
+    const std::string longName = "Northern Highway Northern Highway Northern Highway (Live)";
+    list.AddRow({"200097", longName, "The Late Lanterns"});
+    list.AddRow({"2000970000001234567890", "Midnight Rain", longName});
+    window.Show();
+    struct Case {
+        int row, column;
+        std::string tip;
+    };
+    const Case cases[] = {{0, 0, ""}, {0, 1, longName},
+                          {0, 2, ""}, {1, 0, "2000970000001234567890"},
+                          {1, 1, ""}, {1, 2, longName}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        EXPECT_EQ(test::CellToolTip(list, c.row, c.column), c.tip);
+    }
+}
+
 TEST_F(ListViewTest, RowsStayInTheOrderAppended) {
     const Rows rows = {{"877578", "Song Z", "Artist"}, {"1", "Song A", ""}, {"5", "", "b"}};
     for (const auto& row : rows)

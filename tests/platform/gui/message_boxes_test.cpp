@@ -170,6 +170,31 @@ TEST(FailureBoxTest, StopIconCaptionOneOkAndEveryAmpersandShown) {
     EXPECT_TRUE(ran);
 }
 
+TEST(FailureBoxTest, CtrlCPutsTheBoxOnTheClipboardAsThePlainBoxDoes) {
+    PinAnsiCodePageForTesting("GBK");
+    for (const std::u16string& message : {std::u16string(u"Host not found."),
+                                          std::u16string(u"读取失败&a\tb."), std::u16string()}) {
+        const std::string text = WideToAnsi(message);
+        SCOPED_TRACE(text);
+        for (const BoxKind kind : {BoxKind::Plain, BoxKind::Failure}) {
+            test::SetClipboardText("before");
+            bool stayedOpen = false;
+            test::ModalBoxDriver driver([&](ShownBox& box) {
+                box.PressKey(Key::CtrlC);
+                stayedOpen = box.IsOpen();
+            });
+            if (kind == BoxKind::Plain)
+                ShowPlainMessageBox("Melvanto", text);
+            else
+                ShowFailureBox("Melvanto", text);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(test::ClipboardText(), kDivider + "\nMelvanto\n" + kDivider + "\n" + text +
+                                                 "\n" + kDivider + "\nOK   \n" + kDivider + "\n");
+        }
+    }
+    PinAnsiCodePageForTesting("");
+}
+
 TEST(FailureBoxTest, FocusReturnsToWhereItWas) {
     Window window("w", {300, 200}, Font{u"MS Sans Serif", 11});
     EditBox first(window, "edt1", {0, 0, 100, 27}, Font{u"MS Sans Serif", 11});

@@ -88,11 +88,34 @@ TEST_F(WidgetsTest, FontsColoursAndAlignmentAsGiven) {
 }
 
 TEST_F(WidgetsTest, FontNamesOfTheLayoutsResolveToInstalledFamilies) {
-    const std::u16string yahei = test::ResolvedFontFamily(kYaHei13);
-    EXPECT_TRUE(test::FamilyCoversChinese(yahei)) << WideToUtf8(yahei);
+    const std::vector<std::u16string> yahei =
+        test::FamiliesDrawing(kYaHei13, WideToAnsi(u"歌曲来源：百度音乐"));
+    ASSERT_FALSE(yahei.empty());
+    for (const std::u16string& family : yahei)
+        EXPECT_TRUE(test::FamilyCoversChinese(family)) << WideToUtf8(family);
     const std::u16string sans = test::ResolvedFontFamily(kSans);
     EXPECT_FALSE(sans.empty());
     EXPECT_NE(sans, u"MS Sans Serif");
+}
+
+TEST_F(WidgetsTest, YaHeiDrawsLatinNarrowAndChineseCrisp) {
+    const std::u16string latin = u"Carlito", chinese = u"WenQuanYi Micro Hei";
+    for (const std::u16string& family : {latin, chinese})
+        if (!test::FamilyInstalled(family))
+            GTEST_SKIP() << WideToUtf8(family) << " is not installed (scripts/install-deps)";
+    struct Case {
+        const char16_t* text;
+        std::vector<std::u16string> families;
+    };
+    const Case cases[] = {
+        {u"The Paper Boats  11.63MB / mp3 / 320kbps", {latin}},
+        {u"歌曲来源：百度音乐", {chinese}},
+        {u"南山南组合  13.73MB / flac / 1043kbps", {latin, chinese}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.text));
+        EXPECT_EQ(test::FamiliesDrawing(Font{u"微软雅黑", 19}, WideToAnsi(c.text)), c.families);
+    }
 }
 
 TEST_F(WidgetsTest, EditBoxesAreWhiteAndReadOnlyWhenAsked) {
@@ -126,6 +149,32 @@ TEST_F(WidgetsTest, ADisabledButtonDeliversNoClick) {
         EXPECT_EQ(clicks, step.clicksAfter);
     }
     EXPECT_EQ(button.Caption(), WideToAnsi(u"下载"));
+}
+
+// The darkest grey level drawn in the widget: its text, on a light button face.
+int darkestLevel(const PictureBitmap& shot) {
+    int darkest = 255;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const PictureBitmap::Pixel p = shot.At(x, y);
+            darkest = std::min(darkest, (p.red + p.green + p.blue) / 3);
+        }
+    return darkest;
+}
+
+TEST_F(WidgetsTest, ADisabledButtonLooksDisabledWhateverItsFontColour) {
+    for (const Colour& colour : {Colour(SystemColour::WindowText), Colour(kBlack)}) {
+        Button button(window, "btn1", {449, 32, 49, 25}, WideToAnsi(u"下载"),
+                      Font{u"微软雅黑", 13, false, colour});
+        window.Show();
+        const int enabled = darkestLevel(test::Grab(button));
+        button.SetEnabled(false);
+        const int disabled = darkestLevel(test::Grab(button));
+        EXPECT_LT(enabled, 60);
+        EXPECT_GT(disabled, enabled + 60);
+        // The font colour is still the button's own for when it is enabled again.
+        EXPECT_EQ(button.TextColour(), Resolve(colour));
+    }
 }
 
 TEST_F(WidgetsTest, AFailingClickHandlerIsReported) {
