@@ -25,6 +25,15 @@ bool domainFitsHost(std::string_view domain, std::string_view host) {
            host[host.size() - domain.size() - 1] == '.';
 }
 
+// The cookie's path is the request path or a run of whole segments at its start: "/pics"
+// and "/pics/" fit "/pics/a/", while "/pics" does not fit "/picsother/".
+bool pathFitsRequest(std::string_view cookiePath, std::string_view requestPath) {
+    if (!requestPath.starts_with(cookiePath)) return false;
+    return cookiePath.size() == requestPath.size() ||
+           (!cookiePath.empty() && cookiePath.back() == '/') ||
+           requestPath[cookiePath.size()] == '/';
+}
+
 } // namespace
 
 void TNetCookies::AddCookie(std::unique_ptr<TNetNetscapeCookie> cookie) {
@@ -65,7 +74,7 @@ std::string TNetCookies::HeaderValue(std::string_view host, std::string_view pat
         const NameList& names = m_domains.Object(d);
         for (size_t i = names.Count(); i-- > 0;) {
             const TNetNetscapeCookie& cookie = *names.Object(i);
-            if (!path.starts_with(cookie.Path())) continue;
+            if (!pathFitsRequest(cookie.Path(), path)) continue;
             if (cookie.Secure() && !secure) continue;
             if (cookie.Value().empty()) continue;
             auto at = candidates.begin();
