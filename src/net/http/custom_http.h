@@ -36,7 +36,9 @@ public:
     // protocol other than http and https in a URL without a port, with
     // ENetIOHandlerPropInvalid "IOHandler value is not valid" for https, before
     // anything is sent, and with EConvertError for a port that is not a whole number.
-    // A URL without a port goes to its protocol's default port.
+    // A URL without a port goes to its protocol's default port. Interim replies (1xx but
+    // 101) are read past. A kept connection that fails before any byte of the reply came
+    // gets the request once more on a fresh connection.
     void FetchToStream(const std::string& url, TStream& stream);
 
     const TNetHTTPRequest& Request() const { return m_protocol.Request(); }

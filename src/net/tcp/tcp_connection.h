@@ -4,7 +4,8 @@
 // the peer, and closing. Opening is added by TNetTCPClient.
 //
 // No wait is without end: a read that sees no data fails with "Read Timeout" after
-// ReadTimeout milliseconds, or after 30 s when ReadTimeout is 0.
+// ReadTimeout milliseconds, or after 30 s when ReadTimeout is 0. Between StartTransfer
+// and EndTransfer the limits of one transfer bound connecting and reading as well.
 
 #include "base/memory_stream.h"
 #include "net/tcp/io_handler_socket.h"
