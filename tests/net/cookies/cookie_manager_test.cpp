@@ -333,8 +333,11 @@ TEST_F(CookieManagerTest, ReadersAndWritersOnSeveralThreadsLoseNothing) {
     for (int writer = 0; writer < 2; ++writer)
         threads.emplace_back([&manager, &hostOf, writer] {
             for (int i = 0; i < PerWriter; ++i)
-                manager.TakeCookie("w" + std::to_string(writer) + "_" + std::to_string(i) +
-                                       "=1; path=/",
+                manager.TakeCookie(std::string("w")
+                                       .append(std::to_string(writer))
+                                       .append("_")
+                                       .append(std::to_string(i))
+                                       .append("=1; path=/"),
                                    hostOf(i), "/");
         });
     std::vector<std::string> malformed;
