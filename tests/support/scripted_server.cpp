@@ -141,6 +141,15 @@ ScriptedServer& ScriptedServer::WaitForCue() {
     return *this;
 }
 
+ScriptedServer& ScriptedServer::Pause(std::chrono::milliseconds duration) {
+    m_steps.push_back([this, duration] {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, duration, [this] { return m_stop; });
+        if (m_stop) throw StepFailed("Pause: stopped");
+    });
+    return *this;
+}
+
 ScriptedServer& ScriptedServer::Signal() {
     m_steps.push_back([this] {
         {

@@ -57,6 +57,8 @@ public:
     ScriptedServer& ReceiveUntilClose();
     // Waits until the test has called Cue() once more than earlier WaitForCue steps took.
     ScriptedServer& WaitForCue();
+    // Does nothing for this long: a peer that is slow on purpose.
+    ScriptedServer& Pause(std::chrono::milliseconds duration);
     // Lets a test that called WaitForSignal() go on.
     ScriptedServer& Signal();
     // Shuts the sending side down and closes: the client sees a graceful close.

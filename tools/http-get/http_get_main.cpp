@@ -1,5 +1,8 @@
-// http-get URL: one FetchToStream with a fresh TNetHTTP. The body goes to stdout; a
-// failure's class name and message go to stderr, with exit code 1.
+// http-get URL [URL...]: FetchToStream of each URL in turn on one TNetHTTP, so a kept
+// connection and the cookies of earlier replies carry over to later URLs. Each body goes
+// to stdout in turn; each failure's class name and message go to stderr as
+// "Class: message", and the next URL is fetched all the same. Exit code 1 when any URL
+// failed, 2 on usage errors.
 
 #include "base/errors.h"
 #include "base/memory_stream.h"
@@ -25,26 +28,35 @@ std::string className(const std::exception& failure) {
     return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
+bool writeBody(const melvanto::TMemoryStream& body) {
+    const size_t size = static_cast<size_t>(body.Size());
+    return (size == 0 || std::fwrite(body.Data(), 1, size, stdout) == size) &&
+           std::fflush(stdout) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: http-get URL\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: http-get URL [URL...]\n");
         return 2;
     }
-    melvanto::TMemoryStream body;
-    try {
-        melvanto::TNetHTTP http;
-        http.FetchToStream(argv[1], body);
-    } catch (const melvanto::Exception& failure) {
-        std::fprintf(stderr, "%s: %s\n", className(failure).c_str(), failure.Message().c_str());
-        return 1;
+    melvanto::TNetHTTP http;
+    bool anyFailed = false;
+    for (int i = 1; i < argc; ++i) {
+        melvanto::TMemoryStream body;
+        try {
+            http.FetchToStream(argv[i], body);
+        } catch (const melvanto::Exception& failure) {
+            std::fprintf(stderr, "%s: %s\n", className(failure).c_str(), failure.Message().c_str());
+            std::fflush(stderr);
+            anyFailed = true;
+            continue;
+        }
+        if (!writeBody(body)) {
+            std::fprintf(stderr, "http-get: cannot write the body to stdout\n");
+            return 1;
+        }
     }
-    const size_t size = static_cast<size_t>(body.Size());
-    if ((size > 0 && std::fwrite(body.Data(), 1, size, stdout) != size) ||
-        std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "http-get: cannot write the body to stdout\n");
-        return 1;
-    }
-    return 0;
+    return anyFailed ? 1 : 0;
 }

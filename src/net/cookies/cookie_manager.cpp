@@ -32,6 +32,8 @@ void TNetCookieManager::TakeCookie2(std::string_view text, std::string_view host
 
 void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> cookie,
                                          std::string_view host, std::string_view requestPath) {
+    // A cookie larger than any server needs is left out, as browsers do.
+    if (cookie->Name().size() + cookie->Value().size() > MaxCookieSize) return;
     if (cookie->Domain().empty()) cookie->SetDomain(std::string(host));
     // Without a path the cookie would match no request at all.
     if (cookie->Path().empty()) cookie->SetPath(defaultPath(requestPath));

@@ -16,9 +16,13 @@ public:
     // Asked for every cookie the host may set; false drops it.
     using TNewCookieEvent = std::function<bool(const TNetNetscapeCookie& cookie)>;
 
+    // A cookie whose name and value together are longer is dropped.
+    static constexpr size_t MaxCookieSize = 4096;
+
     // The value of a "Set-cookie" line, and of a "Set-cookie2" line, received from host for
     // a request of requestPath. A cookie that names no path gets the directory of
-    // requestPath, so that it is sent back to where it came from. TakeCookie2 fails with
+    // requestPath, so that it is sent back to where it came from. The store's limits
+    // (TNetCookies) apply. TakeCookie2 fails with
     // EConvertError for a port list item that is not a whole number.
     void TakeCookie(std::string_view text, std::string_view host, std::string_view requestPath);
     void TakeCookie2(std::string_view text, std::string_view host, std::string_view requestPath);

@@ -4,6 +4,7 @@
 #include "net/cookies/internet_date.h"
 #include "platform/clock/local_clock.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace melvanto {
@@ -25,6 +26,15 @@ bool domainFitsHost(std::string_view domain, std::string_view host) {
            host[host.size() - domain.size() - 1] == '.';
 }
 
+// The cookie's path is the request path or a run of whole segments at its start: "/pics"
+// and "/pics/" fit "/pics/a/", while "/pics" does not fit "/picsother/".
+bool pathFitsRequest(std::string_view cookiePath, std::string_view requestPath) {
+    if (!requestPath.starts_with(cookiePath)) return false;
+    return cookiePath.size() == requestPath.size() ||
+           (!cookiePath.empty() && cookiePath.back() == '/') ||
+           requestPath[cookiePath.size()] == '/';
+}
+
 } // namespace
 
 void TNetCookies::AddCookie(std::unique_ptr<TNetNetscapeCookie> cookie) {
@@ -35,10 +45,32 @@ void TNetCookies::AddCookie(std::unique_ptr<TNetNetscapeCookie> cookie) {
     NameList& names = m_domains.Object(domainIndex);
     std::string name = cookie->Name();
     const size_t nameIndex = names.IndexOf(name);
-    if (nameIndex == names.NotFound)
-        names.Add(std::move(name), std::move(cookie));
-    else
-        names.Object(nameIndex) = std::move(cookie);
+    if (nameIndex != names.NotFound) {
+        names.Object(nameIndex).cookie = std::move(cookie);
+        return;
+    }
+    // Names are kept in the order they came, so a domain's oldest cookie is its first.
+    if (names.Count() >= MaxCookiesPerDomain) {
+        names.Delete(0);
+        --m_count;
+    }
+    if (m_count >= MaxCookies) dropOldest();
+    names.Add(std::move(name), {std::move(cookie), m_arrivals++});
+    ++m_count;
+}
+
+void TNetCookies::dropOldest() {
+    size_t oldestDomain = m_domains.NotFound;
+    for (size_t d = 0; d < m_domains.Count(); ++d) {
+        const NameList& names = m_domains.Object(d);
+        if (names.Count() == 0) continue;
+        if (oldestDomain == m_domains.NotFound ||
+            names.Object(0).arrival < m_domains.Object(oldestDomain).Object(0).arrival)
+            oldestDomain = d;
+    }
+    if (oldestDomain == m_domains.NotFound) return;
+    m_domains.Object(oldestDomain).Delete(0);
+    --m_count;
 }
 
 void TNetCookies::DropExpiredCookies() {
@@ -48,9 +80,12 @@ void TNetCookies::DropExpiredCookies() {
     for (size_t d = 0; d < m_domains.Count(); ++d) {
         NameList& names = m_domains.Object(d);
         for (size_t i = names.Count(); i-- > 0;) {
-            const std::string& expires = names.Object(i)->Expires();
+            const std::string& expires = names.Object(i).cookie->Expires();
             // A cookie whose expiry is this very moment is gone: a max-age of 0 means at once.
-            if (!expires.empty() && ReadInternetDateUtc(expires) <= now) names.Delete(i);
+            if (!expires.empty() && ReadInternetDateUtc(expires) <= now) {
+                names.Delete(i);
+                --m_count;
+            }
         }
     }
 }
@@ -58,27 +93,32 @@ void TNetCookies::DropExpiredCookies() {
 std::string TNetCookies::HeaderValue(std::string_view host, std::string_view path,
                                      bool secure) const {
     std::shared_lock lock(m_lock);
-    // Kept in ascending path order; a newcomer goes in front of equal paths.
+    // In the order they are visited: domains in order, each from its last cookie to its
+    // first.
     std::vector<const TNetNetscapeCookie*> candidates;
     for (size_t d = 0; d < m_domains.Count(); ++d) {
         if (!domainFitsHost(m_domains.Text(d), host)) continue;
         const NameList& names = m_domains.Object(d);
         for (size_t i = names.Count(); i-- > 0;) {
-            const TNetNetscapeCookie& cookie = *names.Object(i);
-            if (!path.starts_with(cookie.Path())) continue;
+            const TNetNetscapeCookie& cookie = *names.Object(i).cookie;
+            if (!pathFitsRequest(cookie.Path(), path)) continue;
             if (cookie.Secure() && !secure) continue;
             if (cookie.Value().empty()) continue;
-            auto at = candidates.begin();
-            while (at != candidates.end() && CompareText((*at)->Path(), cookie.Path()) < 0)
-                ++at;
-            candidates.insert(at, &cookie);
+            candidates.push_back(&cookie);
         }
     }
+    // Longest path first; equal paths keep the order of the visit.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto* a, const auto* b) {
+        return CompareText(a->Path(), b->Path()) > 0;
+    });
 
     std::string result;
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if (!result.empty()) result += "; ";
-        result += (*it)->ClientCookie();
+    for (const TNetNetscapeCookie* cookie : candidates) {
+        const std::string text = cookie->ClientCookie();
+        const size_t separator = result.empty() ? 0 : 2;
+        if (result.size() + separator + text.size() > MaxHeaderValueSize) continue;
+        if (separator != 0) result += "; ";
+        result += text;
     }
     return result;
 }
@@ -98,7 +138,7 @@ std::vector<TNetCookies::CookieRef> TNetCookies::CookiesOf(std::string_view doma
     if (d == m_domains.NotFound) return cookies;
     const NameList& names = m_domains.Object(d);
     for (size_t i = 0; i < names.Count(); ++i)
-        cookies.push_back(names.Object(i));
+        cookies.push_back(names.Object(i).cookie);
     return cookies;
 }
 

@@ -39,6 +39,21 @@ private:
     int m_saved;
 };
 
+// Holds a connection to the limits of one call while the call runs.
+class TransferScope {
+public:
+    TransferScope(TNetTCPConnection& connection, const TNetTransferLimits& limits)
+        : m_connection(connection) {
+        connection.StartTransfer(limits);
+    }
+    ~TransferScope() { m_connection.EndTransfer(); }
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+
+private:
+    TNetTCPConnection& m_connection;
+};
+
 } // namespace
 
 TNetCustomHTTP::TNetCustomHTTP() : m_protocol(*this) {
@@ -47,21 +62,42 @@ TNetCustomHTTP::TNetCustomHTTP() : m_protocol(*this) {
 }
 
 void TNetCustomHTTP::FetchToStream(const std::string& url, TStream& stream) {
+    TransferScope transfer(
+        *this, {m_transferTimeoutMs, m_lowSpeedBytes, m_lowSpeedTimeMs, MaxReplySize()});
     // A connection is kept only when its last reply allows it and was read to its end.
     auto closeUnlessKept = [this] {
         if (m_replyPending || !ReplyKeepsAlive()) CloseLink();
     };
     try {
         prepareRequest(url);
-        connectOrReuse();
-        sendRequest();
-        readReplyHeads();
-        judgeReply(stream);
+        const bool reused = connectOrReuse();
+        // A kept connection that the server (or a box between) dropped while it was idle
+        // fails before any byte of the reply comes; the request then goes once more on a
+        // fresh connection, as a GET may. Any other failure is the call's.
+        auto retryUnlessAnswered = [&] {
+            if (!reused || TransferReceived() != 0) throw;
+            CloseLink();
+            OpenLink(Host(), Port(), 0);
+            exchange(stream);
+        };
+        try {
+            exchange(stream);
+        } catch (const ENetConnClosedGracefully&) {
+            retryUnlessAnswered();
+        } catch (const ENetSocketError&) {
+            retryUnlessAnswered();
+        }
     } catch (...) {
         closeUnlessKept();
         throw;
     }
     closeUnlessKept();
+}
+
+void TNetCustomHTTP::exchange(TStream& stream) {
+    sendRequest();
+    readReplyHeads();
+    judgeReply(stream);
 }
 
 bool TNetCustomHTTP::ReplyKeepsAlive() {
@@ -106,7 +142,7 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
     request.SetHost(m_url.Port() == "80" ? m_url.Host() : m_url.Host() + ":" + m_url.Port());
 }
 
-void TNetCustomHTTP::connectOrReuse() {
+bool TNetCustomHTTP::connectOrReuse() {
     const int port = StrToInt(m_url.Port());
     if (!sameText(m_url.Host(), Host()) || port != Port()) {
         CloseLink();
@@ -124,7 +160,9 @@ void TNetCustomHTTP::connectOrReuse() {
     // Bytes on an idle connection answer no request of ours; the next reply could not be
     // told from them.
     if (LinkIsOpen() && !InputBuffer().Empty()) CloseLink();
-    if (!LinkIsOpen()) OpenLink(Host(), Port(), 0);
+    if (LinkIsOpen()) return true;
+    OpenLink(Host(), Port(), 0);
+    return false;
 }
 
 void TNetCustomHTTP::sendRequest() {
@@ -134,13 +172,18 @@ void TNetCustomHTTP::sendRequest() {
         request.RawHeaders().SetValue(
             "Cookie", m_cookieManager->CookieHeaderValue(m_url.Host(), m_url.Path(), false));
     m_replyPending = true;
+    StartTransferReply();
     m_protocol.SendRequest();
 }
 
 void TNetCustomHTTP::readReplyHeads() {
+    // Interim replies (1xx) announce the final reply of the same request; it follows on
+    // the same connection and must be read here, not left for the next request to take.
+    // A 101 is the last HTTP on its connection and fails the call.
+    auto isInterim = [](int code) { return code / 100 == 1 && code != 101; };
     m_protocol.ReadReplyHead();
     takeCookies();
-    while (ResponseCode() == 100) {
+    while (isInterim(ResponseCode())) {
         m_protocol.ReadReplyHead();
         takeCookies();
     }
@@ -192,9 +235,14 @@ void TNetCustomHTTP::failWithReply() {
         ReadTimeoutScope limit(*this, ReplyFailureReadTimeoutMs);
         try {
             ReadReplyBody(*this, response, body, m_maxBodySize);
-            m_replyPending = false;
-        } catch (const ENetConnClosedGracefully&) {
-            // The status line tells what went wrong; a body cut short adds nothing to it.
+            // After a 101 the connection speaks another protocol: it cannot carry a request.
+            m_replyPending = response.ResponseCode() == 101;
+        } catch (const ENetReadTimeout&) {
+            throw;
+        } catch (const ENetException&) {
+            // The status already failed the call and tells the user what went wrong; a
+            // body cut short or badly framed must not hide it. The connection, with the
+            // rest of that body in it, is closed.
         }
     }
     std::string text(reinterpret_cast<const char*>(body.Data()), static_cast<size_t>(body.Size()));

@@ -19,6 +19,9 @@ class TNetCustomHTTP : public TNetTCPClient {
 public:
     // How long the body of a failing reply may pause before the call gives up on it.
     static constexpr int ReplyFailureReadTimeoutMs = 2000;
+    static constexpr int DefaultTransferTimeoutMs = 120000;
+    static constexpr int64_t DefaultLowSpeedBytes = 1024;
+    static constexpr int DefaultLowSpeedTimeMs = 30000;
 
     TNetCustomHTTP();
 
@@ -33,7 +36,9 @@ public:
     // protocol other than http and https in a URL without a port, with
     // ENetIOHandlerPropInvalid "IOHandler value is not valid" for https, before
     // anything is sent, and with EConvertError for a port that is not a whole number.
-    // A URL without a port goes to its protocol's default port.
+    // A URL without a port goes to its protocol's default port. Interim replies (1xx but
+    // 101) are read past. A kept connection that fails before any byte of the reply came
+    // gets the request once more on a fresh connection.
     void FetchToStream(const std::string& url, TStream& stream);
 
     const TNetHTTPRequest& Request() const { return m_protocol.Request(); }
@@ -49,6 +54,25 @@ public:
     // fails the call with "Reply body too large (over 64 MiB).".
     int64_t MaxBodySize() const { return m_maxBodySize; }
     void SetMaxBodySize(int64_t bytes) { m_maxBodySize = bytes; }
+    // Every byte read for a reply (head, framing, trailers and body) counts against one
+    // limit: the body limit and 1 MiB for the rest. Beyond it the call fails with "Reply
+    // too large (over 65 MiB).".
+    int64_t MaxReplySize() const { return m_maxBodySize + TNetHTTPProtocol::MaxHeadBytes; }
+
+    // The longest a call may take, connecting included (120 s unless set; 0 or less
+    // restores that); then it fails with "Transfer timed out (over 120 s).".
+    int TransferTimeout() const { return m_transferTimeoutMs; }
+    void SetTransferTimeout(int milliseconds) {
+        m_transferTimeoutMs = milliseconds > 0 ? milliseconds : DefaultTransferTimeoutMs;
+    }
+    // A reply that brings fewer than `bytes` in any `milliseconds` fails with "Transfer too
+    // slow (under 1024 bytes in 30 s)." (1024 bytes in 30 s unless set; 0 bytes: no rule).
+    int64_t LowSpeedBytes() const { return m_lowSpeedBytes; }
+    int LowSpeedTime() const { return m_lowSpeedTimeMs; }
+    void SetLowSpeedLimit(int64_t bytes, int milliseconds) {
+        m_lowSpeedBytes = bytes;
+        m_lowSpeedTimeMs = milliseconds;
+    }
 
     // Whether the connection stays open after the last reply: it is open and the reply
     // did not say "Connection: close" (or "Proxy-Connection: close"). Replies of
@@ -57,7 +81,9 @@ public:
 
 private:
     void prepareRequest(const std::string& url);
-    void connectOrReuse();
+    // Gives true when the connection of an earlier call is used again.
+    bool connectOrReuse();
+    void exchange(TStream& stream);
     void sendRequest();
     void readReplyHeads();
     void takeCookies();
@@ -69,6 +95,9 @@ private:
     TNetURI m_url;
     std::unique_ptr<TNetCookieManager> m_cookieManager;
     int64_t m_maxBodySize = TNetBodyLimitStream::DefaultMaxBodySize;
+    int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    int64_t m_lowSpeedBytes = DefaultLowSpeedBytes;
+    int m_lowSpeedTimeMs = DefaultLowSpeedTimeMs;
     // A request went out and its reply has not been read to its end: the connection
     // holds bytes of it and cannot carry another request.
     bool m_replyPending = false;

@@ -40,7 +40,12 @@ std::optional<int64_t> chunkSize(std::string_view line) {
 
 void readChunks(TNetTCPConnection& connection, TNetBodyLimitStream& body) {
     for (;;) {
-        const std::optional<int64_t> size = chunkSize(connection.ReceiveLine());
+        const std::string line = connection.ReceiveLine();
+        // An empty line is what a close by the server in the middle of the size line
+        // leaves: the body was cut short, as by a close inside chunk data.
+        if (line.empty() && !connection.LinkIsOpen())
+            throw ENetConnClosedGracefully("Connection Closed Gracefully.");
+        const std::optional<int64_t> size = chunkSize(line);
         if (!size) failChunked();
         if (*size == 0) break;
         body.CheckRoom(*size);

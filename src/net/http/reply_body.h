@@ -15,7 +15,9 @@ namespace melvanto {
 //    come fails with "Connection Closed Gracefully." (the stream keeps what came);
 //  - else, when "Transfer-Encoding" contains "chunked" (in lower case): the chunks, up to
 //    the zero chunk and the line after it; a size line that is not hexadecimal, or chunk
-//    data not followed by a line end, fails with "Chunked reply body cannot be read.";
+//    data not followed by a line end, fails with "Chunked reply body cannot be read.", a
+//    close by the server inside a size line or chunk data with "Connection Closed
+//    Gracefully.";
 //  - else, without a Content-Length: everything until the server closes;
 //  - a Content-Length of 0: nothing.
 // A body beyond maxBodySize bytes fails with "Reply body too large (over 64 MiB)." (the

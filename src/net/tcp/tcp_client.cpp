@@ -5,6 +5,8 @@
 #include "net/tcp/socket_failure.h"
 #include "platform/socket/socket_errors.h"
 
+#include <algorithm>
+
 namespace melvanto {
 
 void TNetTCPClient::OpenLink(const std::string& host, int port, int timeoutMs) {
@@ -35,8 +37,12 @@ void TNetTCPClient::OpenLink(const std::string& host, int port, int timeoutMs) {
         m_ioHandler->SetPeer(peer.ToString(), port);
 
         const int limit = timeoutMs > 0 ? timeoutMs : m_connectTimeoutMs;
-        SocketResult connected = socket.Connect(peer, static_cast<uint16_t>(port), limit);
-        if (connected.timedOut) throw ENetConnectTimeout("Connect timed out.");
+        SocketResult connected =
+            socket.Connect(peer, static_cast<uint16_t>(port), std::max(boundByTransfer(limit), 1));
+        if (connected.timedOut) {
+            checkTransferTime();
+            throw ENetConnectTimeout("Connect timed out.");
+        }
         if (connected.error != 0) {
             if (timeoutMs > 0) throw ENetConnectException(SocketErrorMessage(connected.error));
             RaiseSocketError(connected.error);

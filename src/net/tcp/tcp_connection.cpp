@@ -5,6 +5,7 @@
 #include "platform/socket/socket_errors.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace melvanto {
@@ -77,7 +78,7 @@ int TNetTCPConnection::FillInputBuffer(IfClosed ifClosed, int timeoutMs, IfTimed
     int received = 0;
     do {
         Ipv4Socket& socket = m_ioHandler->Socket();
-        SocketResult ready = socket.WaitReadable(wait);
+        SocketResult ready = waitReadable(wait);
         if (ready.error != 0) RaiseSocketError(ready.error);
         if (ready.timedOut) {
             if (ifTimedOut == IfTimedOut::Fail) throw ENetReadTimeout("Read Timeout");
@@ -94,10 +95,37 @@ int TNetTCPConnection::FillInputBuffer(IfClosed ifClosed, int timeoutMs, IfTimed
         } else {
             m_input.Append(m_receiveBuffer.data(), got.bytes);
             received = static_cast<int>(got.bytes);
+            if (m_transfer) m_transfer->CountReceived(got.bytes);
+            checkTransferTime();
         }
         CheckPeerClose(ifClosed, BufferedBytes::Count);
     } while (received == 0 && socketIsOpen());
     return received;
+}
+
+SocketResult TNetTCPConnection::waitReadable(int waitMs) {
+    Ipv4Socket& socket = m_ioHandler->Socket();
+    if (!m_transfer) return socket.WaitReadable(waitMs);
+    // The wait goes in pieces that end where the transfer's limits must be looked at.
+    const auto end = TNetTransferWatch::Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - TNetTransferWatch::Clock::now());
+        const int piece =
+            m_transfer->BoundWait(static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        SocketResult ready = socket.WaitReadable(piece);
+        if (!ready.timedOut) return ready;
+        m_transfer->CheckTime();
+        if (TNetTransferWatch::Clock::now() >= end) return ready;
+    }
+}
+
+int TNetTCPConnection::boundByTransfer(int waitMs) const {
+    return m_transfer ? m_transfer->BoundWait(waitMs) : waitMs;
+}
+
+void TNetTCPConnection::checkTransferTime() {
+    if (m_transfer) m_transfer->CheckTime();
 }
 
 std::string TNetTCPConnection::ReceiveLine() {

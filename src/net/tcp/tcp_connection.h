@@ -4,11 +4,13 @@
 // the peer, and closing. Opening is added by TNetTCPClient.
 //
 // No wait is without end: a read that sees no data fails with "Read Timeout" after
-// ReadTimeout milliseconds, or after 30 s when ReadTimeout is 0.
+// ReadTimeout milliseconds, or after 30 s when ReadTimeout is 0. Between StartTransfer
+// and EndTransfer the limits of one transfer bound connecting and reading as well.
 
 #include "base/memory_stream.h"
 #include "net/tcp/io_handler_socket.h"
 #include "net/tcp/managed_buffer.h"
+#include "net/tcp/transfer_watch.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,6 +84,17 @@ public:
     int MaxLineLength() const { return m_maxLineLength; }
     void SetMaxLineLength(int length) { m_maxLineLength = length; }
 
+    // Bounds every wait and receive from here to EndTransfer by the limits of one transfer
+    // (see TNetTransferWatch); the deadline runs from this call.
+    void StartTransfer(const TNetTransferLimits& limits) { m_transfer.emplace(limits); }
+    // A request has gone out: its reply is counted and timed from here.
+    void StartTransferReply() {
+        if (m_transfer) m_transfer->StartReply();
+    }
+    void EndTransfer() { m_transfer.reset(); }
+    // Bytes received since the last request of the transfer went out.
+    int64_t TransferReceived() const { return m_transfer ? m_transfer->Received() : 0; }
+
     const TNetManagedBuffer& InputBuffer() const { return m_input; }
     // The socket handler, present from OpenLink to CloseLink.
     const TNetIOHandlerSocket* IOHandler() const { return m_ioHandler.get(); }
@@ -97,6 +110,10 @@ protected:
     void SendBytes(std::string_view bytes, bool sendNow);
 
     bool socketIsOpen() const { return m_ioHandler && m_ioHandler->Socket().IsOpen(); }
+    // The part of a wait of waitMs that the transfer's deadline leaves.
+    int boundByTransfer(int waitMs) const;
+    // Fails when the transfer's time is up.
+    void checkTransferTime();
 
     std::unique_ptr<TNetIOHandlerSocket> m_ioHandler;
     TNetManagedBuffer m_input;
@@ -104,11 +121,14 @@ protected:
 
 private:
     void receiveIntoStream(TStream& stream, int64_t count, bool untilClose);
+    // Waits up to waitMs for data; a transfer's limits are checked on the way.
+    SocketResult waitReadable(int waitMs);
 
     std::vector<char> m_receiveBuffer;
     std::optional<std::string> m_writeBatch;
     int m_readTimeout = 0;
     int m_maxLineLength = DefaultMaxLineLength;
+    std::optional<TNetTransferWatch> m_transfer;
 };
 
 } // namespace melvanto

@@ -14,6 +14,8 @@ struct RequestLimits {
     std::chrono::seconds stall{30};
     // A reply body larger than this fails rather than exhausting memory.
     std::size_t maxBodyBytes = std::size_t{64} << 20;
+    // The whole request, however steadily the server sends.
+    std::chrono::milliseconds total{120000};
 };
 
 // The limits every new request takes.

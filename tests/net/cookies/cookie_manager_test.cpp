@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,18 @@ TEST_F(CookieManagerTest, StoresWhatTheHostMaySetAndSendsItBack) {
          "/b/",
          "",
          {"img.x.y: a=1 /a/", "img.x.y: b=1 /B/"}},
+        {"a path fits whole segments only",
+         {{"a=1; path=/pi"}, {"b=2; path=/pics"}, {"c=3; path=/pics/"}, {"d=4; path=/pics/a"}},
+         "img.x.y",
+         "/pics/",
+         "c=3; b=2",
+         {"img.x.y: a=1 /pi", "img.x.y: b=2 /pics", "img.x.y: c=3 /pics/", "img.x.y: d=4 /pics/a"}},
+        {"a path is no prefix of a longer segment",
+         {{"b=2; path=/pics"}, {"c=3; path=/pics/"}, {"r=0; path=/"}},
+         "img.x.y",
+         "/picsother/",
+         "r=0",
+         {"img.x.y: b=2 /pics", "img.x.y: c=3 /pics/", "img.x.y: r=0 /"}},
         {"a lone double quote as path takes the request's directory",
          {{"id=42; path=\""}},
          "img.x.y",
@@ -218,6 +231,7 @@ TEST_F(CookieManagerTest, ACookieWithoutPathTakesTheDirectoryOfItsRequest) {
         {"/pics/a.jpg", "/pics", "/pics/", "/"},
         {"/pics/", "/pics", "/pics/big/", "/other/"},
         {"/a/b/c.jpg", "/a/b", "/a/b/", "/a/"},
+        {"/pics/cover.jpg", "/pics", "/pics/big/", "/picsother/"},
         {"/a.jpg", "/", "/", nullptr},
         {"/", "/", "/x/", nullptr},
         {"", "/", "/", nullptr},
@@ -307,26 +321,31 @@ TEST_F(CookieManagerTest, ABadSetCookie2PortListFailsAndKeepsEarlierCookies) {
     EXPECT_EQ(second->Ports(), (std::vector<int32_t>{80, 443}));
 }
 
+// The writers spread their cookies over as many hosts as keep every domain within its
+// limit, so nothing may be lost.
 TEST_F(CookieManagerTest, ReadersAndWritersOnSeveralThreadsLoseNothing) {
     TNetCookieManager manager;
     constexpr int PerWriter = 150;
+    constexpr int Hosts = 6;
+    static_assert(2 * PerWriter / Hosts == TNetCookies::MaxCookiesPerDomain);
+    auto hostOf = [](int i) { return "h" + std::to_string(i % Hosts) + ".x.y"; };
     std::vector<std::thread> threads;
     for (int writer = 0; writer < 2; ++writer)
-        threads.emplace_back([&manager, writer] {
+        threads.emplace_back([&manager, &hostOf, writer] {
             for (int i = 0; i < PerWriter; ++i)
                 manager.TakeCookie(std::string("w")
                                        .append(std::to_string(writer))
                                        .append("_")
                                        .append(std::to_string(i))
                                        .append("=1; path=/"),
-                                   "img.x.y", "/");
+                                   hostOf(i), "/");
         });
     std::vector<std::string> malformed;
     std::mutex malformedLock;
     for (int reader = 0; reader < 2; ++reader)
         threads.emplace_back([&] {
             for (int i = 0; i < PerWriter; ++i) {
-                const std::string header = manager.CookieHeaderValue("img.x.y", "/", false);
+                const std::string header = manager.CookieHeaderValue(hostOf(i), "/", false);
                 if (!header.empty() && !header.ends_with("=1")) {
                     std::lock_guard lock(malformedLock);
                     malformed.push_back(header);
@@ -337,15 +356,68 @@ TEST_F(CookieManagerTest, ReadersAndWritersOnSeveralThreadsLoseNothing) {
         thread.join();
     EXPECT_TRUE(malformed.empty());
 
-    const auto cookies = manager.CookieCollection().CookiesOf("img.x.y");
-    ASSERT_EQ(cookies.size(), 2u * PerWriter);
-    for (int writer = 0; writer < 2; ++writer) {
-        int next = 0;
-        for (const auto& cookie : cookies)
-            if (cookie->Name().starts_with("w" + std::to_string(writer) + "_")) {
-                EXPECT_EQ(cookie->Name(),
-                          "w" + std::to_string(writer) + "_" + std::to_string(next++));
-            }
-        EXPECT_EQ(next, PerWriter);
+    for (int host = 0; host < Hosts; ++host) {
+        const auto cookies = manager.CookieCollection().CookiesOf(hostOf(host));
+        ASSERT_EQ(cookies.size(), 2u * PerWriter / Hosts);
+        for (int writer = 0; writer < 2; ++writer) {
+            int next = host;
+            for (const auto& cookie : cookies)
+                if (cookie->Name().starts_with("w" + std::to_string(writer) + "_")) {
+                    EXPECT_EQ(cookie->Name(),
+                              "w" + std::to_string(writer) + "_" + std::to_string(next));
+                    next += Hosts;
+                }
+            EXPECT_EQ(next, PerWriter + host);
+        }
     }
+}
+
+// However many cookies the servers send, a domain keeps its 50 newest, the store its
+// 3000 newest, a cookie of over 4096 bytes is dropped, and the "Cookie" line stays
+// under 16 KiB.
+TEST_F(CookieManagerTest, TheStoreStaysWithinItsLimits) {
+    TNetCookieManager manager;
+    auto name = [](const std::string& prefix, int i) { return prefix + std::to_string(i); };
+    // One domain: a flood of 1000 names, and a replacement of a kept one that keeps its age.
+    for (int i = 0; i < 1000; ++i)
+        manager.TakeCookie(name("c", i) + "=1; path=/", "img.x.y", "/");
+    manager.TakeCookie("c960=new; path=/", "img.x.y", "/");
+    manager.TakeCookie("c1000=1; path=/", "img.x.y", "/");
+    auto kept = manager.CookieCollection().CookiesOf("img.x.y");
+    ASSERT_EQ(kept.size(), TNetCookies::MaxCookiesPerDomain);
+    EXPECT_EQ(kept.front()->Name(), "c951");
+    EXPECT_EQ(kept[9]->ClientCookie(), "c960=new");
+    EXPECT_EQ(kept.back()->Name(), "c1000");
+
+    // Many domains: the oldest cookies of all go first.
+    for (int d = 0; d < 100; ++d)
+        for (int i = 0; i < 40; ++i)
+            manager.TakeCookie(name("d", i) + "=1; path=/", name("h", d) + ".x.y", "/");
+    size_t total = 0;
+    for (const std::string& domain : manager.CookieCollection().Domains())
+        total += manager.CookieCollection().CookiesOf(domain).size();
+    EXPECT_EQ(total, TNetCookies::MaxCookies);
+    EXPECT_TRUE(manager.CookieCollection().CookiesOf("img.x.y").empty());
+    EXPECT_EQ(manager.CookieCollection().CookiesOf("h24.x.y").size(), 0u);
+    EXPECT_EQ(manager.CookieCollection().CookiesOf("h25.x.y").size(), 40u);
+
+    // Size: name and value up to 4096 bytes together.
+    TNetCookieManager sizes;
+    sizes.TakeCookie("n=" + std::string(4095, 'v') + "; path=/", "img.x.y", "/");
+    sizes.TakeCookie("m=" + std::string(4096, 'v') + "; path=/", "img.x.y", "/");
+    ASSERT_EQ(sizes.CookieCollection().CookiesOf("img.x.y").size(), 1u);
+    EXPECT_EQ(sizes.CookieCollection().CookiesOf("img.x.y")[0]->Name(), "n");
+
+    // The line: of 49 cookies of 4 KiB, 4 fit in 16 KiB; the longest paths come first
+    // (among equal paths the newest), and a short cookie that still fits is not lost.
+    TNetCookieManager line;
+    for (int i = 0; i < 49; ++i)
+        line.TakeCookie(name("big", i) + "=" + std::string(4000, 'v') + "; path=/a/", "img.x.y",
+                        "/");
+    line.TakeCookie("small=1; path=/", "img.x.y", "/");
+    const std::string header = line.CookieHeaderValue("img.x.y", "/a/", false);
+    EXPECT_LT(std::string("Cookie: " + header + "\r\n").size(), size_t{16384});
+    EXPECT_TRUE(header.starts_with("big48="));
+    EXPECT_TRUE(header.ends_with("; small=1"));
+    EXPECT_EQ(std::count(header.begin(), header.end(), ';'), 4);
 }

@@ -105,6 +105,11 @@ TEST(FetchBody, BodiesCutShortOrBadlyFramed) {
          typeid(ENetConnClosedGracefully), "Connection Closed Gracefully.", "Wikiped"},
         {"close before the zero chunk", kHead + "Transfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n",
          typeid(ENetConnClosedGracefully), "Connection Closed Gracefully.", "Wiki"},
+        {"close inside a size line", kHead + "Transfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5",
+         typeid(ENetConnClosedGracefully), "Connection Closed Gracefully.", "Wiki"},
+        {"close inside a size line's extension",
+         kHead + "Transfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5;name=va",
+         typeid(ENetConnClosedGracefully), "Connection Closed Gracefully.", "Wiki"},
         {"size that is no number",
          kHead + "Transfer-Encoding: chunked\r\n\r\nzz\r\nWiki\r\n0\r\n\r\n", typeid(ENetException),
          "Chunked reply body cannot be read.", ""},
@@ -216,6 +221,67 @@ TEST(FetchBody, TheBodyLimitCanBeSet) {
             ASSERT_NE(c.failure, nullptr) << e.Message();
             EXPECT_EQ(e.Message(), c.failure);
             EXPECT_LE(static_cast<size_t>(stream.Size()), limit);
+        }
+        server.Finish();
+    }
+}
+
+// Every byte read for a reply counts against one limit, the body limit and 1 MiB for
+// head and framing: framing that carries almost no body (long chunk extensions, sizes
+// with endless leading zeros) cannot keep the call reading for ever.
+TEST(FetchBody, FramingCountsAgainstTheReplyLimit) {
+    auto chunks = [](const std::string& piece, size_t wireBytes) {
+        std::string reply = kHead + "Transfer-Encoding: chunked\r\n\r\n";
+        while (reply.size() < wireBytes)
+            reply += piece;
+        return reply + "0\r\n\r\n";
+    };
+    auto padLines = [](int count, size_t length) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "X-Pad-" + std::to_string(i) + ": " + std::string(length, 'h') + "\r\n";
+        return lines;
+    };
+    const std::string longExtension = "1;" + std::string(16000, 'e') + "\r\nx\r\n";
+    const std::string leadingZeros = std::string(16000, '0') + "1\r\nx\r\n";
+    struct Case {
+        const char* name;
+        int64_t maxBody;
+        std::string reply;
+        const char* failure; // nullptr: the call succeeds
+    } cases[] = {
+        {"long extensions", int64_t{1} << 20, chunks(longExtension, size_t{3} << 20),
+         "Reply too large (over 2 MiB)."},
+        {"leading zeros", int64_t{1} << 20, chunks(leadingZeros, size_t{3} << 20),
+         "Reply too large (over 2 MiB)."},
+        {"long extensions, default limits", TNetBodyLimitStream::DefaultMaxBodySize,
+         chunks(longExtension, size_t{66} << 20), "Reply too large (over 65 MiB)."},
+        {"framing within the limit", int64_t{1} << 20, chunks(longExtension, size_t{1} << 20),
+         nullptr},
+        {"a full body and a large head", int64_t{1} << 20,
+         kHead + padLines(40, 12000) + "Content-Length: 1048576\r\n\r\n" +
+             std::string(size_t{1} << 20, 'b'),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        // The client gives up before the server has sent everything.
+        server.Accept().ReceiveUntil("\r\n\r\n").Send(c.reply).Close();
+        server.Start();
+        TNetHTTP http;
+        http.SetMaxBodySize(c.maxBody);
+        EXPECT_EQ(http.MaxReplySize(), c.maxBody + (int64_t{1} << 20));
+        TMemoryStream stream;
+        try {
+            http.FetchToStream(LocalUrl(server.Port(), "/pic.jpg"), stream);
+            EXPECT_EQ(c.failure, nullptr);
+        } catch (const Exception& e) {
+            EXPECT_EQ(typeid(e), typeid(ENetException)) << e.Message();
+            ASSERT_NE(c.failure, nullptr) << e.Message();
+            EXPECT_EQ(e.Message(), c.failure);
+            EXPECT_FALSE(http.LinkIsOpen());
+            EXPECT_LT(stream.Size(), c.maxBody);
         }
         server.Finish();
     }

@@ -135,6 +135,72 @@ TEST(FetchConnection, ANewConnectionWhenTheOldOneCannotServe) {
     EXPECT_EQ(second.Received(2), RequestHead("/c.jpg", host));
 }
 
+// A kept connection that the server drops just as the next request comes (a close or a
+// reset, before any byte of the reply) gets the request once more on a fresh connection.
+TEST(FetchConnection, AReusedConnectionDroppedBeforeTheReplyIsRetriedOnce) {
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "close");
+        ScriptedServer server;
+        server.Accept().ReceiveUntil("\r\n\r\n").Send(okReply("one")).ReceiveUntil("\r\n\r\n");
+        if (reset)
+            server.Reset();
+        else
+            server.Close();
+        server.Accept().ReceiveUntil("\r\n\r\n").Send(okReply("two")).ReceiveUntilClose();
+        server.Start();
+        {
+            TNetHTTP http;
+            TMemoryStream body;
+            http.FetchToStream(LocalUrl(server.Port(), "/one.jpg"), body);
+            http.FetchToStream(LocalUrl(server.Port(), "/two.jpg"), body);
+            EXPECT_EQ(Contents(body), "onetwo");
+        }
+        EXPECT_EQ(server.Finish(), "");
+        ASSERT_EQ(server.ConnectionCount(), 2u);
+        EXPECT_EQ(server.Received(1), RequestHead("/two.jpg", HostText(server.Port())));
+    }
+}
+
+// No second attempt for a fresh connection, for a reply that had begun, nor after a
+// retry that failed the same way: the failure is the call's.
+TEST(FetchConnection, NoRetryOnAFreshConnectionOrABegunReply) {
+    struct Case {
+        const char* name;
+        bool reuse;               // a first call leaves a kept connection
+        std::string partialReply; // sent before the server closes
+        bool dropRetryToo;        // the retry's connection is closed unanswered as well
+        size_t connections;
+    } cases[] = {
+        {"fresh connection", false, "", false, 1},
+        {"reply begun", true, "HTTP/1.1 2", false, 1},
+        {"retry dropped too", true, "", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        server.Accept();
+        if (c.reuse) server.ReceiveUntil("\r\n\r\n").Send(okReply("one"));
+        server.ReceiveUntil("\r\n\r\n").Send(c.partialReply).Close();
+        if (c.dropRetryToo) server.Accept().ReceiveUntil("\r\n\r\n").Close();
+        server.Start();
+        TNetHTTP http;
+        TMemoryStream body;
+        if (c.reuse) http.FetchToStream(LocalUrl(server.Port(), "/one.jpg"), body);
+        try {
+            http.FetchToStream(LocalUrl(server.Port(), "/two.jpg"), body);
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception& e) {
+            if (c.partialReply.empty()) {
+                EXPECT_EQ(typeid(e), typeid(ENetConnClosedGracefully)) << e.Message();
+            } else {
+                EXPECT_EQ(typeid(e), typeid(ENetHTTPProtocolException)) << e.Message();
+            }
+        }
+        EXPECT_EQ(server.Finish(), "");
+        EXPECT_EQ(server.ConnectionCount(), c.connections);
+    }
+}
+
 // https fails before any byte is sent; an open connection to another host or port is
 // closed first, one to the same host and port stays.
 TEST(FetchConnection, HttpsFailsBeforeAnythingIsSent) {

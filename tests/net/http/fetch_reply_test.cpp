@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using namespace melvanto;
@@ -87,6 +88,54 @@ TEST(FetchReply, FailingRepliesCarryStatusLineCodeAndBody) {
     }
 }
 
+// The status already failed the call, so a body that cannot be read does not hide it:
+// badly framed, beyond the body limit, or cut off by a reset, the failure is still the
+// status line with its code, and carries what of the body came. The connection, with
+// the rest of that body in it, is closed.
+TEST(FetchReply, AFailingReplyKeepsItsStatusLineWhateverItsBody) {
+    const std::string notFound = "HTTP/1.1 404 Not Found\r\n";
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool reset; // the server resets instead of closing
+        const char* body;
+    } cases[] = {
+        {"chunk size that is no number",
+         notFound + "Transfer-Encoding: chunked\r\n\r\n4\r\nnot \r\nzz\r\nhere\r\n0\r\n\r\n", false,
+         "not "},
+        {"chunk longer than its size",
+         notFound + "Transfer-Encoding: chunked\r\n\r\n3\r\nnot here\r\n0\r\n\r\n", false, "not"},
+        {"length beyond the body limit", notFound + "Content-Length: 67108865\r\n\r\nnot here",
+         false, ""},
+        {"chunk beyond the body limit",
+         notFound + "Transfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\nnot here", false, ""},
+        {"reset inside the length", notFound + "Content-Length: 100\r\n\r\nnot here", true,
+         "not here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        server.Accept().ReceiveUntil("\r\n\r\n").Send(c.reply).Pause(std::chrono::milliseconds(50));
+        if (c.reset)
+            server.Reset();
+        else
+            server.ReceiveUntilClose();
+        server.Start();
+        TNetHTTP http;
+        TMemoryStream stream;
+        fillWithOldBytes(stream);
+        auto failure = FailureOf<ENetHTTPProtocolException>(
+            [&] { http.FetchToStream(LocalUrl(server.Port(), "/a.jpg"), stream); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->Message(), "HTTP/1.1 404 Not Found");
+        EXPECT_EQ(failure->StatusCode(), 404);
+        EXPECT_EQ(failure->ReplyBody(), c.body);
+        EXPECT_FALSE(http.LinkIsOpen());
+        EXPECT_EQ(Contents(stream), "old bytes");
+        EXPECT_EQ(server.Finish(), "");
+    }
+}
+
 // Interim 100 replies are skipped; the cookies of every head are kept.
 TEST(FetchReply, InterimRepliesBeforeTheAnswer) {
     ScriptedServer server;
@@ -111,6 +160,73 @@ TEST(FetchReply, InterimRepliesBeforeTheAnswer) {
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(server.Received(0), RequestHead("/a.jpg", host) +
                                       RequestHead("/b.jpg", host, "Cookie: second=2; first=1\r\n"));
+}
+
+// Every interim reply but 101 (102 Processing, 103 Early Hints, any other 1xx) is read
+// past like 100: the final reply is the call's, and nothing of it is left on the
+// connection for the next call to take as its own.
+TEST(FetchReply, EveryInterimReplyButSwitchingIsReadPast) {
+    const char* interims[] = {
+        "HTTP/1.1 102 Processing\r\n\r\n",
+        "HTTP/1.1 103 Early Hints\r\nLink: </cover.css>; rel=preload\r\n\r\n",
+        "HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 199 Whatever\r\nSet-Cookie: hint=1; "
+        "path=/\r\n\r\n",
+    };
+    for (const char* interim : interims) {
+        SCOPED_TRACE(interim);
+        ScriptedServer server;
+        server.Accept()
+            .ReceiveUntil("\r\n\r\n")
+            .Send(interim)
+            .Pause(std::chrono::milliseconds(50))
+            .Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst")
+            .ReceiveUntil("\r\n\r\n")
+            .Send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecond")
+            .ReceiveUntilClose();
+        server.Start();
+        {
+            TNetHTTP http;
+            TMemoryStream first;
+            http.FetchToStream(LocalUrl(server.Port(), "/first.jpg"), first);
+            EXPECT_EQ(Contents(first), "first");
+            EXPECT_EQ(http.ResponseCode(), 200);
+            TMemoryStream second;
+            http.FetchToStream(LocalUrl(server.Port(), "/second.jpg"), second);
+            EXPECT_EQ(Contents(second), "second");
+        }
+        EXPECT_EQ(server.Finish(), "");
+        EXPECT_EQ(server.ConnectionCount(), 1u);
+    }
+}
+
+// A 101 fails the call, and the connection, which now speaks another protocol, goes
+// with it: what follows on it is no reply to the next call.
+TEST(FetchReply, SwitchingProtocolsEndsTheConnection) {
+    ScriptedServer server;
+    server.Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send("HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\n\r\n")
+        .WaitForCue()
+        .ReceiveUntilClose()
+        .Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh")
+        .ReceiveUntilClose();
+    server.Start();
+    {
+        TNetHTTP http;
+        TMemoryStream body;
+        auto failure = FailureOf<ENetHTTPProtocolException>(
+            [&] { http.FetchToStream(LocalUrl(server.Port(), "/a.jpg"), body); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->Message(), "HTTP/1.1 101 Switching Protocols");
+        server.Cue();
+        ASSERT_FALSE(http.LinkIsOpen());
+        http.FetchToStream(LocalUrl(server.Port(), "/b.jpg"), body);
+        EXPECT_EQ(Contents(body), "fresh");
+    }
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.ConnectionCount(), 2u);
 }
 
 // A 304 has no body even without a length, so it fails at once and the connection

@@ -159,6 +159,25 @@ TEST_F(HttpRequest, ServerThatStopsAnsweringFailsAfterTheStallLimit) {
     }
 }
 
+// A server that sends a byte now and then never stalls for the stall limit, yet the
+// request ends at the limit for the whole of it.
+TEST_F(HttpRequest, ATricklingServerFailsAtTheWholeRequestLimit) {
+    RequestLimits limits;
+    limits.stall = std::chrono::seconds(1);
+    limits.total = std::chrono::milliseconds(1500);
+    SetRequestLimitsForTesting(limits);
+    ScriptedServer server;
+    server.Accept().ReceiveUntil("\r\n\r\n").Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+    for (int i = 0; i < 100; ++i)
+        server.Send("x").Pause(std::chrono::milliseconds(100));
+    server.Start();
+    const EOleException failure =
+        failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/trickle");
+    EXPECT_EQ(failure.ErrorCode(), RequestResultCode(kTimedOut));
+    EXPECT_EQ(failure.Message().rfind("Operation timed out after", 0), 0u) << failure.Message();
+    expectCleanMessage(failure.Message());
+}
+
 TEST_F(HttpRequest, ConnectionThatIsNeverAnsweredFailsAfterTheConnectLimit) {
     SetRequestLimitsForTesting({std::chrono::milliseconds(300), std::chrono::seconds(30)});
     UnansweredPort unanswered;
