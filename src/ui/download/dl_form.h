@@ -38,7 +38,9 @@ public:
     void btn6Click();
 
     // The two "下载" buttons: hand the song (edt1) or lyric (edt2) address, as the box
-    // holds it, to the browser; whether it starts is not looked at.
+    // holds it, to the browser. A text that is not an http or https address, or a browser
+    // that cannot be started, fails (the failure box says which); what a started browser
+    // does is not looked at.
     void btn1Click();
     void btn2Click();
 
