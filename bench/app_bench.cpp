@@ -12,22 +12,28 @@
 //   peak_memory                a fresh process's peak resident size after 100 searches
 //                              and 20 detail windows (counter peak_rss_MiB)
 //
-// Run the release build with medians:
-//   bench_app --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// The clicks and the curl floor each run 300 times and report the distribution of the
+// single times as counters median_ms, p99_ms and max_ms: a mean hides the stalls.
+//
+// Run the release build:
+//   bench_app
+// or with several runs, the figures then the medians over them:
+//   bench_app --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // The start-up and memory figures come from child runs of this same program
 // (--start-up-probe, --memory-probe), so each starts cold.
 
 #include "app/application.h"
 #include "app/constant.h"
-#include "support/music_service_process.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing.h"
 #include "service/service_hosts.h"
+#include "support/music_service_process.h"
 #include "ui/download/dl_form.h"
 #include "ui/searchMusic/search_form.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -47,6 +53,7 @@ namespace guitest = melvanto::gui::test;
 
 namespace {
 
+constexpr int kTimedRuns = 300;
 constexpr int kMemorySearches = 100;
 constexpr int kMemoryDetailWindows = 20;
 
@@ -60,6 +67,36 @@ long long monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The single times of a benchmark's runs, reported as their distribution.
+class Distribution {
+public:
+    void Add(double seconds) { m_seconds.push_back(seconds); }
+
+    // Counters median_ms, p99_ms and max_ms (nearest rank).
+    void Report(benchmark::State& state) {
+        if (m_seconds.empty()) return;
+        std::sort(m_seconds.begin(), m_seconds.end());
+        const auto rank = [this](double fraction) {
+            const auto index =
+                static_cast<size_t>(fraction * static_cast<double>(m_seconds.size()));
+            return m_seconds[std::min(index, m_seconds.size() - 1)] * 1e3;
+        };
+        state.counters["median_ms"] = rank(0.5);
+        state.counters["p99_ms"] = rank(0.99);
+        state.counters["max_ms"] = m_seconds.back() * 1e3;
+    }
+
+private:
+    std::vector<double> m_seconds;
+};
+
+// Times the click (or whatever the function does) into the distribution.
+template <class Click> void timed(Distribution& times, Click click) {
+    const long long start = monotonicNs();
+    click();
+    times.Add(static_cast<double>(monotonicNs() - start) / 1e9);
 }
 
 // Runs a program and gives its standard output; std::runtime_error unless it exits 0.
@@ -152,19 +189,23 @@ void search(const std::string& keyword) {
 std::unique_ptr<Program> g_program;
 
 void chartClickToRows(benchmark::State& state) {
+    Distribution times;
     int index = 0;
     for (auto _ : state) {
-        guitest::Click(chartButton(index++));
+        timed(times, [&] { guitest::Click(chartButton(index++)); });
         if (form().lv1.RowCount() != 100) state.SkipWithError("the chart did not list 100 rows");
     }
+    times.Report(state);
 }
 
 void keywordSearchToRows(benchmark::State& state) {
+    Distribution times;
     size_t index = 0;
     for (auto _ : state) {
-        search(kKeywords[index++ % kKeywords.size()]);
+        timed(times, [&] { search(kKeywords[index++ % kKeywords.size()]); });
         if (form().lv1.RowCount() == 0) state.SkipWithError("the search listed no row");
     }
+    times.Report(state);
 }
 
 bool coverShown() {
@@ -184,24 +225,37 @@ void doubleClickToCover(benchmark::State& state) {
         state.SkipWithError("no song of the chart shows a cover");
         return;
     }
+    Distribution times;
     size_t index = 0;
     for (auto _ : state) {
-        guitest::DoubleClick(form().lv1, rows[index++ % rows.size()]);
-        guitest::ProcessEvents();
+        timed(times, [&] {
+            guitest::DoubleClick(form().lv1, rows[index++ % rows.size()]);
+            guitest::ProcessEvents();
+        });
         if (!coverShown()) {
             state.SkipWithError("the detail window did not show its cover");
             break;
         }
     }
+    times.Report(state);
+}
+
+// Gives curl's own time to the benchmark and to the distribution.
+void curlTime(benchmark::State& state, Distribution& times, double seconds) {
+    state.SetIterationTime(seconds);
+    times.Add(seconds);
 }
 
 void curlChart(benchmark::State& state) {
+    Distribution times;
     int type = 0;
     for (auto _ : state)
-        state.SetIterationTime(curlSeconds({serviceUrl(chartTarget(type++ % 2 + 1))}));
+        curlTime(state, times, curlSeconds({serviceUrl(chartTarget(type++ % 2 + 1))}));
+    times.Report(state);
 }
 
 void curlSearch(benchmark::State& state) {
+    Distribution times;
     size_t index = 0;
     for (auto _ : state) {
         const std::string& keyword = kKeywords[index++ % kKeywords.size()];
@@ -211,17 +265,23 @@ void curlSearch(benchmark::State& state) {
             std::snprintf(hex, sizeof hex, "%%%02X", c);
             encoded += hex;
         }
-        state.SetIterationTime(curlSeconds(
-            {serviceUrl("/info/suggestion?word=" + encoded + "&format=json&version=2&from=0")}));
+        curlTime(state, times,
+                 curlSeconds({serviceUrl("/info/suggestion?word=" + encoded +
+                                         "&format=json&version=2&from=0")}));
     }
+    times.Report(state);
 }
 
 // The song link and its cover, one after the other, as a double-click asks for them.
 void curlSongLinkAndCover(benchmark::State& state) {
+    Distribution times;
     for (auto _ : state)
-        state.SetIterationTime(curlSeconds(
-            {serviceUrl("/data/music/fmlink?songIds=200000&rate=320&format=json&type=flac"),
-             serviceUrl("/data2/pic/cover0_150x150.jpg")}));
+        curlTime(
+            state, times,
+            curlSeconds(
+                {serviceUrl("/data/music/fmlink?songIds=200000&rate=320&format=json&type=flac"),
+                 serviceUrl("/data2/pic/cover0_150x150.jpg")}));
+    times.Report(state);
 }
 
 void startUp(benchmark::State& state) {
@@ -313,22 +373,27 @@ int main(int argc, char** argv) {
     {
         gui::Application platform(argc, argv);
         g_program = std::make_unique<Program>(ServiceHosts::AllOn(g_service->Host()));
-        // The curl floor first: the detail windows of the double-click runs keep their
-        // connections open, which the stand-in service then serves with threads of its own.
+        // The curl floor first, on a service that no click has used yet.
         benchmark::RegisterBenchmark("curl_chart", curlChart)
+            ->Iterations(kTimedRuns)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("curl_search", curlSearch)
+            ->Iterations(kTimedRuns)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("curl_song_link_and_cover", curlSongLinkAndCover)
+            ->Iterations(kTimedRuns)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("chart_click_to_rows", chartClickToRows)
+            ->Iterations(kTimedRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("keyword_search_to_rows", keywordSearchToRows)
+            ->Iterations(kTimedRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("double_click_to_cover", doubleClickToCover)
+            ->Iterations(kTimedRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("start_up", startUp)
             ->UseManualTime()

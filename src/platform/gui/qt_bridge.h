@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace melvanto::gui {
@@ -32,8 +33,16 @@ void PostFailure(std::exception_ptr failure);
 
 class GuiAccess {
 public:
-    static QWidget* WidgetOf(const Widget& widget) { return widget.m_widget; }
+    // std::logic_error once the widget's window gave its platform widgets back.
+    static QWidget* WidgetOf(const Widget& widget) {
+        if (!widget.m_widget)
+            throw std::logic_error("widget '" + widget.m_name + "' left with its hidden window");
+        return widget.m_widget;
+    }
     static QWidget* AreaOf(const Container& container) { return container.m_area; }
+    // Leaves every widget of the window without its platform widget (which the caller
+    // then deletes).
+    static void TakeWidgets(Window& window);
 };
 
 } // namespace melvanto::gui

@@ -34,16 +34,17 @@ Widget::~Widget() {
 }
 
 Rect Widget::Geometry() const {
-    const QRect rect = m_widget->geometry();
+    const QRect rect = GuiAccess::WidgetOf(*this)->geometry();
     return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 Rgb Widget::TextColour() const {
-    return ToRgb(m_widget->palette().color(QPalette::Active, QPalette::WindowText));
+    return ToRgb(
+        GuiAccess::WidgetOf(*this)->palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 bool Widget::IsEnabled() const {
-    return m_widget->isEnabled();
+    return GuiAccess::WidgetOf(*this)->isEnabled();
 }
 
 } // namespace melvanto::gui

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "platform/codepage/codepage.h"
+#include "platform/httprequest/request_failure_text.h"
 
 #include <curl/curl.h>
 #include <mutex>
@@ -122,11 +123,10 @@ void THttpRequest::send() {
     if (result != CURLE_OK) {
         std::string message;
         if (sink.overflowed)
-            message = "The reply is larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
-        else if (errorBuffer[0] != '\0')
-            message = errorBuffer;
+            message = BodyTooLargeText(limits.maxBodyBytes);
         else
-            message = curl_easy_strerror(result);
+            message = RequestFailureText(
+                result, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
         throw EOleException(trimMessage(std::move(message)), RequestResultCode(result));
     }
     long status = 0;

@@ -4,8 +4,9 @@
 // whatever the HTTP status. It sends no request header of the caller's, reads no proxy
 // or other setting from the environment, and takes its limits from CurrentRequestLimits().
 //
-// Failures are EOleException with the request's own description of what went wrong
-// (trailing spaces, line breaks and full stops removed) and the result code
+// Failures are EOleException with the request's own description of what went wrong, in
+// Chinese when the user's language is (request_failure_text.h), in ANSI text with
+// trailing spaces, line breaks and full stops removed, and the result code
 // 0x80040000 | the libcurl error number (see RequestResultCode).
 
 #include "platform/httprequest/request_limits.h"

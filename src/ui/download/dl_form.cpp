@@ -59,7 +59,8 @@ TdlForm::TdlForm(const ServiceHosts& hosts)
       btn1(grp1, "btn1", {449, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13),
       grp2(*this, "grp2", {8, 326, 529, 73}, WideToAnsi(u"歌词下载地址"), kYaHei13),
       edt2(grp2, "edt2", {8, 32, 417, 27}, kYaHei13Black, gui::EditMode::ReadOnly),
-      btn2(grp2, "btn2", {448, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13), m_hosts(hosts) {
+      btn2(grp2, "btn2", {448, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13), m_hosts(hosts),
+      m_release(*this, [this] { letGo(); }) {
     SetTabOrder({&edt1, &btn1, &edt2, &btn2, &btn3, &btn4, &btn5, &btn6});
     btn1.OnClick([this] { btn1Click(); });
     btn2.OnClick([this] { btn2Click(); });
@@ -144,11 +145,16 @@ void TdlForm::showSong(const ReplyObject& song) {
     if (!cover.empty()) loadCoverPicture(cover);
 }
 
+void TdlForm::letGo() {
+    http1.reset();
+}
+
 void TdlForm::loadCoverPicture(const std::string& address) {
     // Both belong to this step and go with it, whether it finishes or fails.
     TMemoryStream buffer;
     TJPEGImage picture;
-    http1.FetchToStream(address, buffer);
+    if (!http1) http1 = std::make_unique<TNetHTTP>();
+    http1->FetchToStream(address, buffer);
     buffer.SetPosition(0);
     picture.LoadFromStream(buffer);
     img1.SetPicture(std::make_unique<TJPEGImage>(picture));

@@ -7,6 +7,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
 #include "platform/gui/group_box.h"
+#include "platform/gui/hidden_window_release.h"
 #include "platform/gui/image_box.h"
 #include "platform/gui/label.h"
 #include "platform/gui/window.h"
@@ -14,6 +15,7 @@
 #include "service/request_slot.h"
 #include "service/service_hosts.h"
 
+#include <memory>
 #include <string>
 
 namespace melvanto {
@@ -36,7 +38,9 @@ public:
     void btn6Click();
 
     // The two "下载" buttons: hand the song (edt1) or lyric (edt2) address, as the box
-    // holds it, to the browser; whether it starts is not looked at.
+    // holds it, to the browser. A text that is not an http or https address, or a browser
+    // that cannot be started, fails (the failure box says which); what a started browser
+    // does is not looked at.
     void btn1Click();
     void btn2Click();
 
@@ -68,15 +72,21 @@ public:
     gui::GroupBox grp2;
     gui::EditBox edt2;
     gui::Button btn2;
-    // Fetches the covers; keeps its connection and cookies from one fetch to the next.
-    TNetHTTP http1;
+    // Fetches the covers; made by the first one, it keeps its connection and cookies from
+    // one fetch to the next until the window is hidden.
+    std::unique_ptr<TNetHTTP> http1;
 
 private:
     // Steps of getMusicInfo for one element of songList; every element writes the same
     // widgets, so the last one stays shown.
     void showSong(const ReplyObject& song);
+    // A hidden detail window is never shown again: it lets go of its cover connection at
+    // once, and of its widgets, cover picture and native window right after (m_release).
+    void letGo();
 
     ServiceHosts m_hosts;
+    // Last, so that it stops watching before any widget goes.
+    gui::HiddenWindowRelease m_release;
 };
 
 // The newest detail window, empty until the first hand-over.

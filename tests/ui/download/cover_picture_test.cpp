@@ -285,14 +285,14 @@ TEST_F(CoverPicture, TheWindowKeepsItsHttpClientAndCookiesBetweenFetches) {
     server.Queue(kCoverPath, {200, FlatJpeg(150, kRed), "image/jpeg", {{"Set-Cookie", "visit=1"}}});
     QueueReply(SongLinkReply({WithCover(kCoverPath)}));
     TdlForm& form = OpenWindow();
-    const TNetCookieManager* cookies = form.http1.CookieManager();
+    const TNetCookieManager* cookies = form.http1->CookieManager();
     ASSERT_NE(cookies, nullptr);
 
     QueueReply(SongLinkReply({WithCover(kCoverPath)}));
     QueueCover(kCoverPath, FlatJpeg(150, kGreen));
     gt::Click(form.btn3);
-    EXPECT_EQ(form.http1.CookieManager(), cookies);
-    EXPECT_EQ(form.http1.Request().RawHeaders().Value("Cookie"), "visit=1");
+    EXPECT_EQ(form.http1->CookieManager(), cookies);
+    EXPECT_EQ(form.http1->Request().RawHeaders().Value("Cookie"), "visit=1");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

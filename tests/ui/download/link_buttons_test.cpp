@@ -2,6 +2,9 @@
 
 #include "platform/browser/browser.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 using namespace melvanto;
 using namespace melvanto::detail_test;
 
@@ -16,6 +19,11 @@ protected:
     void TearDown() override {
         SubstituteBrowserForTesting({});
         DetailWindowTest::TearDown();
+    }
+
+    // The boxes shown since the given count of them.
+    std::vector<gt::ModalBox> BoxesSince(std::size_t count) const {
+        return {boxes.Boxes().begin() + static_cast<std::ptrdiff_t>(count), boxes.Boxes().end()};
     }
 
     std::vector<std::string> opened;
@@ -46,13 +54,42 @@ TEST_F(DetailWindowLinks, ADisabledDownloadButtonOpensNothing) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(DetailWindowLinks, AfterAFailedFirstFetchTheButtonsHandOverEmptyTexts) {
+TEST_F(DetailWindowLinks, AfterAFailedFirstFetchTheEmptyBoxesOpenNothing) {
     QueueReply(SongLinkReply("22001", {}));
     TdlForm& form = OpenWindow();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     gt::Click(form.btn1);
+    ExpectOneBox(BoxesSince(1), gt::BoxKind::Failure, "Not a web address: \"\"");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DetailWindowLinks, ASongLinkThatIsNoWebAddressIsRefusedInTheFailureBox) {
+    for (const char* link : {"file:///home/user/.local/share/applications/x.desktop",
+                             "/home/user/bin/run.sh", "--help", "javascript:alert(1)"}) {
+        SCOPED_TRACE(link);
+        QueueReply(SongLinkReply({With(DefaultSong(), "songLink", JsonString(link))}));
+        TdlForm& form = OpenWindow();
+        const std::size_t shown = boxes.Boxes().size();
+        gt::Click(form.btn1);
+        ExpectOneBox(BoxesSince(shown), gt::BoxKind::Failure,
+                     std::string("Not a web address: \"") + link + "\"");
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DetailWindowLinks, NoBrowserToStartIsToldInTheFailureBox) {
+    TdlForm& form = OpenWindowWithDefaultSong();
+    SubstituteBrowserForTesting({});
+    // A PATH where no opener can be found.
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    char emptyDir[] = "/tmp/melvanto-no-opener-XXXXXX";
+    ASSERT_NE(mkdtemp(emptyDir), nullptr);
+    ::setenv("PATH", emptyDir, 1);
     gt::Click(form.btn2);
-    EXPECT_EQ(opened, (std::vector<std::string>{"", ""}));
+    ::setenv("PATH", savedPath.c_str(), 1);
+    ::rmdir(emptyDir);
+    ExpectOneBox(boxes.Boxes(), gt::BoxKind::Failure,
+                 "No web browser could be started: xdg-open was not found.");
 }
 
 } // namespace
