@@ -1,6 +1,13 @@
 #include "json/json_avl_tree.h"
 
+#include "json/json_node_pool.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace melvanto {
 
@@ -14,7 +21,113 @@ int compareKey(uint32_t hash, std::u16string_view name, const TJsonAvlEntry& ent
     return byName < 0 ? -1 : (byName > 0 ? 1 : 0);
 }
 
+// Walk order: falling hash, then rising name; of equal names, text order.
+bool walksBefore(const TJsonPendingMember& a, const TJsonPendingMember& b) noexcept {
+    if (a.hash != b.hash) return a.hash > b.hash;
+    const int byName = a.name.compare(b.name);
+    return byName != 0 ? byName < 0 : a.position < b.position;
+}
+
+void sortMembers(std::span<TJsonPendingMember> members) {
+    // Objects of a reply are small: insertion sort beats the general one there.
+    if (members.size() > 24) {
+        std::sort(members.begin(), members.end(), walksBefore);
+        return;
+    }
+    for (size_t i = 1; i < members.size(); ++i) {
+        if (!walksBefore(members[i], members[i - 1])) continue;
+        TJsonPendingMember moving = std::move(members[i]);
+        size_t j = i;
+        do {
+            members[j] = std::move(members[j - 1]);
+            --j;
+        } while (j > 0 && walksBefore(moving, members[j - 1]));
+        members[j] = std::move(moving);
+    }
+}
+
+// Lays out the balanced tree of sorted[0..count) at `next`, root first; returns its root
+// and sets `height`. The middle member is the root, so both sides differ by at most one
+// member and at most one level: the less side is never the lower one.
+TJsonAvlEntry* buildBalanced(TJsonPendingMember* sorted, size_t count, TJsonAvlEntry*& next,
+                             int& height) noexcept {
+    if (count == 0) {
+        height = 0;
+        return nullptr;
+    }
+    const size_t middle = count / 2;
+    TJsonAvlEntry* entry = new (next++) TJsonAvlEntry;
+    entry->hash = sorted[middle].hash;
+    entry->name = sorted[middle].name;
+    entry->value = std::move(sorted[middle].value);
+    int lessHeight = 0;
+    int greaterHeight = 0;
+    entry->less = buildBalanced(sorted, middle, next, lessHeight);
+    entry->greater = buildBalanced(sorted + middle + 1, count - middle - 1, next, greaterHeight);
+    entry->balance = greaterHeight - lessHeight;
+    height = 1 + std::max(lessHeight, greaterHeight);
+    return entry;
+}
+
 } // namespace
+
+void TJsonAvlTree::Adopt(std::span<TJsonPendingMember> members, TJsonArena& arena) {
+    if (members.empty()) return;
+    sortMembers(members);
+    // Of a run of equal names only the last (in text order) stays; the others' values go.
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i].hash == members[i + 1].hash &&
+            members[i].name == members[i + 1].name) {
+            members[i].value.Reset();
+            continue;
+        }
+        if (kept != i) members[kept] = std::move(members[i]);
+        ++kept;
+    }
+    auto* block = static_cast<TJsonAvlEntry*>(arena.Allocate(kept * sizeof(TJsonAvlEntry)));
+    TJsonAvlEntry* next = block;
+    int height = 0;
+    m_root = buildBalanced(members.data(), kept, next, height);
+    m_count = static_cast<int32_t>(kept);
+    m_inArena = true;
+}
+
+TJsonAvlEntry* TJsonAvlTree::newEntry(uint32_t hash, std::u16string_view name) {
+    void* block = TJsonNodePool::Allocate(sizeof(TJsonAvlEntry) + name.size() * sizeof(char16_t));
+    auto* entry = new (block) TJsonAvlEntry;
+    auto* units = reinterpret_cast<char16_t*>(entry + 1);
+    if (!name.empty()) std::memcpy(units, name.data(), name.size() * sizeof(char16_t));
+    entry->hash = hash;
+    entry->name = std::u16string_view(units, name.size());
+    return entry;
+}
+
+void TJsonAvlTree::freeEntry(TJsonAvlEntry* entry) noexcept {
+    const size_t size = sizeof(TJsonAvlEntry) + entry->name.size() * sizeof(char16_t);
+    entry->~TJsonAvlEntry();
+    TJsonNodePool::Release(entry, size);
+}
+
+void TJsonAvlTree::leaveArena() {
+    const size_t count = static_cast<size_t>(m_count);
+    TJsonAvlEntry* block = m_root;
+    std::vector<TJsonAvlEntry*> copies(count);
+    for (size_t i = 0; i < count; ++i) {
+        copies[i] = newEntry(block[i].hash, block[i].name);
+        copies[i]->balance = block[i].balance;
+    }
+    auto copyOf = [&](const TJsonAvlEntry* entry) {
+        return entry ? copies[static_cast<size_t>(entry - block)] : nullptr;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        copies[i]->less = copyOf(block[i].less);
+        copies[i]->greater = copyOf(block[i].greater);
+        copies[i]->value = std::move(block[i].value);
+    }
+    m_root = copies[0];
+    m_inArena = false;
+}
 
 TJsonAvlEntry* TJsonAvlTree::rebalance(TJsonAvlEntry* top) noexcept {
     if (top->balance > 0) {
@@ -70,9 +183,12 @@ TJsonAvlEntry* TJsonAvlTree::FindOrInsert(uint32_t hash, std::u16string_view nam
         links[depth++] = link;
         link = side < 0 ? &(*link)->less : &(*link)->greater;
     }
-    auto* entry = new TJsonAvlEntry;
-    entry->hash = hash;
-    entry->name = name;
+    if (m_inArena) {
+        // The links walked through lie in the block about to be copied.
+        leaveArena();
+        return FindOrInsert(hash, name);
+    }
+    TJsonAvlEntry* entry = newEntry(hash, name);
     *link = entry;
     ++m_count;
 
