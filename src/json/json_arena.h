@@ -32,17 +32,19 @@ public:
     // Room for a value: always inside a chunk, so that Of finds the arena.
     void* AllocateValue(size_t size) {
         countMade();
-        return allocate(size);
+        return allocate(size, alignof(void*));
     }
-    // Room for member entries, element slots or characters; large blocks stand alone.
+    // Room for member entries or element slots; large blocks stand alone.
     void* Allocate(size_t size) {
-        return size > kChunkSize / 4 ? allocateLarge(size) : allocate(size);
+        return size > kChunkSize / 4 ? allocateLarge(size) : allocate(size, alignof(void*));
     }
-    // A copy of `count` code units (nothing for an empty text).
+    // A copy of `count` code units (nothing for an empty text), packed without padding.
     const char16_t* CopyUnits(const char16_t* units, size_t count) {
         if (count == 0) return nullptr;
-        auto* copy = static_cast<char16_t*>(Allocate(count * sizeof(char16_t)));
-        std::memcpy(copy, units, count * sizeof(char16_t));
+        const size_t size = count * sizeof(char16_t);
+        auto* copy = static_cast<char16_t*>(
+            size > kChunkSize / 4 ? allocateLarge(size) : allocate(size, alignof(char16_t)));
+        std::memcpy(copy, units, size);
         return copy;
     }
 
@@ -70,11 +72,14 @@ private:
     void countMade() noexcept {
         m_live.store(m_live.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    void* allocate(size_t size) {
-        size = (size + 7) & ~size_t{7};
-        if (static_cast<size_t>(m_end - m_next) < size) newChunk();
-        void* block = m_next;
-        m_next += size;
+    void* allocate(size_t size, size_t alignment) {
+        char* block = reinterpret_cast<char*>(
+            (reinterpret_cast<uintptr_t>(m_next) + alignment - 1) & ~uintptr_t{alignment - 1});
+        if (static_cast<size_t>(m_end - block) < size) {
+            newChunk();
+            block = m_next;
+        }
+        m_next = block + size;
         return block;
     }
     void newChunk();

@@ -44,11 +44,20 @@ public:
     // `items` are left nil. The capacity is what appending them one by one would give.
     void Adopt(std::span<IJsonValue> items, TJsonArena& arena);
 
-    // Hands every slot to `sink` (as IJsonValue&), then empties the storage.
+    // Hands the value of every slot to `sink` (as TJsonValue*, null for nil) with the
+    // slot's reference, then empties the storage.
     template <typename Sink> void DrainItems(Sink&& sink) noexcept {
         IJsonValue* items = slots();
+        if (blockInArena()) {
+            // The block goes with its arena: the handles need no clearing.
+            for (int32_t i = 0; i < m_count; ++i)
+                sink(items[i].get());
+            m_block = 0;
+            m_count = 0;
+            return;
+        }
         for (int32_t i = 0; i < m_count; ++i)
-            sink(items[i]);
+            sink(items[i].Detach());
         clear();
     }
 

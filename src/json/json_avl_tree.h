@@ -31,11 +31,9 @@ struct TJsonAvlEntry {
     IJsonValue value;
 };
 
-// A member collected for a tree built all at once: the position in the text decides
-// which of several equal names keeps its value (the last).
+// A member collected for a tree built all at once.
 struct TJsonPendingMember {
     uint32_t hash;
-    uint32_t position;
     std::u16string_view name;
     IJsonValue value;
 };
@@ -58,11 +56,12 @@ public:
     // The entry with this hash and name; a new one (with a nil value) is linked in and the
     // balance restored when there is none.
     TJsonAvlEntry* FindOrInsert(uint32_t hash, std::u16string_view name);
-    // Builds the tree of an empty table from `members` (names and values in text order;
-    // names lying in `arena`) in one block of `arena`. Of equal names the last one's
-    // value is kept; the members are left sorted and their values nil.
+    // Builds the tree of an empty table from `members` (in text order, names lying in
+    // `arena`) in one block of `arena`. Of equal names the last one's value is kept;
+    // the members' values are left nil.
     void Adopt(std::span<TJsonPendingMember> members, TJsonArena& arena);
-    // Removes every entry, handing each value to `sink` (as IJsonValue&) first.
+    // Removes every entry, handing its value to `sink` (as TJsonValue*, null for nil)
+    // with the entry's reference.
     template <typename Sink> void DrainValues(Sink&& sink) noexcept {
         TJsonAvlEntry* top = m_root;
         const int32_t count = m_count;
@@ -72,7 +71,7 @@ public:
             // One block, root first: nothing to free.
             m_inArena = false;
             for (int32_t i = 0; i < count; ++i)
-                sink(top[i].value);
+                sink(top[i].value.get());
             return;
         }
         // Rotate less-side children up until the top has none, then free the top: every
@@ -83,7 +82,7 @@ public:
                 continue;
             }
             TJsonAvlEntry* next = top->greater;
-            sink(top->value);
+            sink(top->value.Detach());
             freeEntry(top);
             top = next;
         }

@@ -1,5 +1,5 @@
 // Parse mode: runs of members and elements read in one go. Most of a reply is members
-// with quoted names whose values are quoted text without escapes, numbers or the words
+// with quoted names (without escapes) whose values are quoted text, numbers or the words
 // null, true and false. Such a run takes the same steps as the state machine would, only
 // without a round through the main loop and a level of its own for every value. At
 // anything else (an escape, a comment, a container, a bareword, the end of the text, the
@@ -48,8 +48,23 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         size_t end = at + 1;
         while (end < size && text[end] != first && text[end] != u'\\')
             ++end;
-        if (end >= size || text[end] != first) return false;
-        value = makeString({text + at + 1, end - at - 1});
+        if (end < size && text[end] == first) {
+            value = makeString({text + at + 1, end - at - 1});
+            at = end + 1;
+            return true;
+        }
+        // Escapes: the characters go through the accumulator.
+        m_accumulator.Clear();
+        m_accumulator.EmitAll({text + at + 1, end - at - 1});
+        while (end < size && text[end] == u'\\') {
+            if (!readEscape(end)) return false;
+            const size_t run = end;
+            while (end < size && text[end] != first && text[end] != u'\\')
+                ++end;
+            m_accumulator.EmitAll({text + run, end - run});
+        }
+        if (end >= size) return false;
+        value = makeString(m_accumulator.Content());
         at = end + 1;
         return true;
     }
@@ -90,6 +105,53 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
     return true;
 }
 
+bool TJsonTokenizer::readEscape(size_t& at) {
+    const char16_t* text = m_text.data();
+    const size_t size = m_text.size();
+    if (at + 1 >= size) return false;
+    const char16_t c = text[at + 1];
+    int32_t digits = 0;
+    switch (c) {
+    case u'b':
+        m_accumulator.Append(u'\b');
+        break;
+    case u'f':
+        m_accumulator.Append(u'\f');
+        break;
+    case u'n':
+        m_accumulator.Append(u'\n');
+        break;
+    case u'r':
+        m_accumulator.Append(u'\r');
+        break;
+    case u't':
+        m_accumulator.Append(u'\t');
+        break;
+    case u'u':
+        digits = 4;
+        break;
+    case u'x':
+        digits = 2;
+        break;
+    default:
+        m_accumulator.Append(c);
+        break;
+    }
+    at += 2;
+    if (digits == 0) return true;
+    // Exactly `digits` hex digits make one code unit.
+    if (size - at < static_cast<size_t>(digits)) return false;
+    uint32_t unit = 0;
+    for (int32_t i = 0; i < digits; ++i) {
+        const int digit = HexDigitValue(text[at + static_cast<size_t>(i)]);
+        if (digit < 0) return false;
+        unit = unit << 4 | static_cast<uint32_t>(digit);
+    }
+    m_accumulator.Append(static_cast<char16_t>(unit));
+    at += static_cast<size_t>(digits);
+    return true;
+}
+
 bool TJsonTokenizer::readMembers(Step& step) {
     const char16_t* text = m_text.data();
     const size_t size = m_text.size();
@@ -116,19 +178,18 @@ bool TJsonTokenizer::readMembers(Step& step) {
         const size_t afterName = end + 1;
         const size_t colon = spaceEnd(afterName);
         if (unitAt(colon) != u':') {
-            here.pendingName = copyName(name);
+            here.pendingName = keepName(name, hash);
             step = resumeAt(afterName, JsonParseState::NameDone);
             return true;
         }
         size_t valueEnd = spaceEnd(colon + 1);
         IJsonValue value;
         if (m_depth >= kLevels - 1 || !readScalar(valueEnd, value)) {
-            here.pendingName = copyName(name);
+            here.pendingName = keepName(name, hash);
             step = resumeAt(colon + 1, JsonParseState::MemberValue);
             return true;
         }
-        m_members.push_back(
-            TJsonPendingMember{hash, m_memberPosition++, copyName(name), std::move(value)});
+        m_members.push_back(TJsonPendingMember{hash, keepName(name, hash), std::move(value)});
         const size_t separator = spaceEnd(valueEnd);
         const char16_t c = unitAt(separator);
         if (c == u'}') {

@@ -53,6 +53,23 @@ TJsonTokenizer::~TJsonTokenizer() {
     if (m_arena) m_arena->Leave();
 }
 
+std::u16string_view TJsonTokenizer::keepName(std::u16string_view name, uint32_t hash) {
+    constexpr size_t kSlots = 1024;
+    constexpr size_t kProbes = 8;
+    if (m_keptNames.empty()) m_keptNames.resize(kSlots);
+    for (size_t probe = 0; probe < kProbes; ++probe) {
+        KeptName& slot = m_keptNames[(hash + probe) & (kSlots - 1)];
+        if (slot.name.data() == nullptr) {
+            // A free slot: the name is new. (The empty name needs no keeping.)
+            if (name.empty()) return {};
+            slot = KeptName{hash, {arena().CopyUnits(name.data(), name.size()), name.size()}};
+            return slot.name;
+        }
+        if (slot.hash == hash && slot.name == name) return slot.name;
+    }
+    return {arena().CopyUnits(name.data(), name.size()), name.size()};
+}
+
 IJsonValue TJsonTokenizer::makeString(std::u16string_view units) {
     if (pathMode()) return NewJsonValue(units);
     TJsonArena& home = arena();
@@ -294,8 +311,8 @@ TJsonTokenizer::Step TJsonTokenizer::onNameDone(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberValueDone(char16_t c) {
     TJsonParseLevel& here = level();
-    m_members.push_back(TJsonPendingMember{NameHash(here.pendingName), m_memberPosition++,
-                                           here.pendingName, std::move(m_child)});
+    m_members.push_back(
+        TJsonPendingMember{NameHash(here.pendingName), here.pendingName, std::move(m_child)});
     here.pendingName = {};
     if (spaceSkipped(JsonParseState::MemberComma, c)) return onMemberComma(c);
     return Step::Redo;

@@ -6,6 +6,7 @@
 #include "json/json_arena.h"
 #include "json/json_avl_tree.h"
 #include "json/json_handle.h"
+#include "json/json_member_table.h"
 #include "json/json_text_buffer.h"
 #include "json/json_value.h"
 
@@ -168,9 +169,11 @@ private:
     }
     // A new string value holding `units`.
     IJsonValue makeString(std::u16string_view units);
-    // A member name kept in the arena.
-    std::u16string_view copyName(std::u16string_view name) {
-        return {arena().CopyUnits(name.data(), name.size()), name.size()};
+    // A member name kept in the arena: the names of a reply repeat, so each is kept
+    // once (as far as a small table of the names met reaches).
+    std::u16string_view keepName(std::u16string_view name, uint32_t hash);
+    std::u16string_view keepName(std::u16string_view name) {
+        return keepName(name, NameHash(name));
     }
 
     // Parse mode: runs of plain members / elements read in one go (json_run_states.cpp).
@@ -178,9 +181,12 @@ private:
     // as the state machine would leave it.
     bool readMembers(Step& step);
     bool readItems(Step& step);
-    // A quoted text without escapes, a number or one of the words at `at`, as a value;
+    // A quoted text, a number or one of the words at `at`, as a value;
     // `at` moves past it. False (nothing moved) for anything else.
     bool readScalar(size_t& at, IJsonValue& value);
+    // The escape whose backslash is at `at`, appended to the accumulator; `at` moves past
+    // it. False when it is malformed or cut off by the end of the text.
+    bool readEscape(size_t& at);
     // Where the whitespace from `from` on ends.
     size_t spaceEnd(size_t from) const noexcept;
     // The code unit at `at`; U+0000 at the end of the text.
@@ -215,7 +221,12 @@ private:
     // The members and elements of the open containers, innermost last.
     std::vector<TJsonPendingMember> m_members;
     std::vector<IJsonValue> m_items;
-    uint32_t m_memberPosition = 0;
+    // The names kept, by hash (open addressing); made with the first name.
+    struct KeptName {
+        uint32_t hash;
+        std::u16string_view name;
+    };
+    std::vector<KeptName> m_keptNames;
     // The levels, each made when the parse first reaches it (most paths need one).
     struct alignas(TJsonParseLevel) LevelStorage {
         unsigned char bytes[sizeof(TJsonParseLevel)];

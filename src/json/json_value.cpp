@@ -76,9 +76,8 @@ void TJsonValue::destroyTree(TJsonValue* value) noexcept {
     // Children that lose their last reference wait here instead of being destroyed from
     // inside their parent's destruction.
     std::vector<TJsonValue*> pending;
-    auto orphan = [&pending](IJsonValue& child) {
-        TJsonValue* held = child.Detach();
-        if (held && dropReference(held->m_refCount)) pending.push_back(held);
+    auto orphan = [&pending](TJsonValue* child) {
+        if (child && dropReference(child->m_refCount)) pending.push_back(child);
     };
     // Deaths of arena values are told to their arena in one step per run of them.
     TJsonArena* arena = nullptr;
@@ -112,17 +111,24 @@ bool isNameCharacter(char16_t c) noexcept {
            (c >= u'a' && c <= u'z');
 }
 
-// Whether the path machine would read `path` on an object as one member name and
-// nothing else: letters, digits and `_` only, and not one of the words null, true or
-// false (which, followed by the end or a digit, are literals).
-bool isPlainName(std::u16string_view path) noexcept {
-    for (char16_t c : path)
+// Whether the path machine reads `path` on an object as one member name and nothing
+// else: letters, digits and `_` only, and not one of the words null, true or false (which,
+// followed by the end or a digit, are literals). Gives the name's hash along the way.
+bool isPlainName(std::u16string_view path, uint32_t& hash) noexcept {
+    uint32_t h = 0;
+    for (char16_t c : path) {
         if (!isNameCharacter(c)) return false;
-    for (std::u16string_view word : {u"null", u"true", u"false"}) {
-        if (path.starts_with(word) && (path.size() == word.size() ||
-                                       (path[word.size()] >= u'0' && path[word.size()] <= u'9')))
-            return false;
+        h = h * 129u + c + 0x9E370001u;
     }
+    if (!path.empty() && (path[0] == u'n' || path[0] == u't' || path[0] == u'f')) {
+        for (std::u16string_view word : {u"null", u"true", u"false"}) {
+            if (path.starts_with(word) &&
+                (path.size() == word.size() ||
+                 (path[word.size()] >= u'0' && path[word.size()] <= u'9')))
+                return false;
+        }
+    }
+    hash = h;
     return true;
 }
 
@@ -130,7 +136,11 @@ bool isPlainName(std::u16string_view path) noexcept {
 
 IJsonValue TJsonValue::Lookup(std::u16string_view path) const {
     // The commonest path, a plain member name, needs no run of the machine.
-    if (m_kind == JsonKind::Object && isPlainName(path)) return m_object.MemberAt(path);
+    uint32_t hash = 0;
+    if (m_kind == JsonKind::Object && isPlainName(path, hash)) {
+        const TJsonAvlEntry* entry = m_object.Find(hash, path);
+        return entry ? entry->value : IJsonValue();
+    }
     TJsonTokenizer tokenizer(this);
     return tokenizer.Run(path);
 }
