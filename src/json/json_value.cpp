@@ -73,30 +73,37 @@ void TJsonValue::Free() {
 }
 
 void TJsonValue::destroyTree(TJsonValue* value) noexcept {
-    // Children that lose their last reference wait here instead of being destroyed from
-    // inside their parent's destruction.
-    std::vector<TJsonValue*> pending;
-    auto orphan = [&pending](TJsonValue* child) {
-        if (child && dropReference(child->m_refCount)) pending.push_back(child);
-    };
     // Deaths of arena values are told to their arena in one step per run of them.
     TJsonArena* arena = nullptr;
     int64_t died = 0;
+    auto bury = [&arena, &died](TJsonValue* dead) {
+        if (!dead->m_inArena) {
+            delete dead;
+            return;
+        }
+        // Nothing in an arena value needs freeing: its memory goes with the arena.
+        TJsonArena* home = TJsonArena::Of(dead);
+        if (home != arena) {
+            if (arena) arena->ValuesDied(died);
+            arena = home;
+            died = 0;
+        }
+        ++died;
+    };
+    // Containers that lose their last reference wait here instead of being emptied from
+    // inside their parent's destruction; other values go at once.
+    std::vector<TJsonValue*> pending;
+    auto orphan = [&pending, &bury](TJsonValue* child) {
+        if (!child || !dropReference(child->m_refCount)) return;
+        if (child->m_kind == JsonKind::Array || child->m_kind == JsonKind::Object)
+            pending.push_back(child);
+        else
+            bury(child);
+    };
     for (;;) {
         if (value->m_kind == JsonKind::Array) value->m_array.DrainItems(orphan);
         if (value->m_kind == JsonKind::Object) value->m_object.DrainValues(orphan);
-        if (value->m_inArena) {
-            // Nothing in an arena value needs freeing: its memory goes with the arena.
-            TJsonArena* home = TJsonArena::Of(value);
-            if (home != arena) {
-                if (arena) arena->ValuesDied(died);
-                arena = home;
-                died = 0;
-            }
-            ++died;
-        } else {
-            delete value;
-        }
+        bury(value);
         if (pending.empty()) break;
         value = pending.back();
         pending.pop_back();
