@@ -1,16 +1,33 @@
-// ParseJson plus a full walk of (a) a 100-song chart reply and (b) a 2 MB document of
-// mixed objects, arrays, escaped strings and numbers, beside RapidJSON's DOM parse of the
-// same UTF-16 text (and of its UTF-8 form) as the reference. Throughput is counted in
-// bytes of the UTF-8 document for every variant.
+// ParseJson, and ParseJson plus a full walk, of (a) a 100-song chart reply and (b) a 2 MB
+// document of mixed objects, arrays, escaped strings and numbers, beside the same work in
+// RapidJSON's DOM (on the same UTF-16 text, and on its UTF-8 form), nlohmann/json and
+// simdjson's DOM (both on the UTF-8 form). Every input is made before timing starts;
+// throughput is counted in bytes of the UTF-8 document for every variant. Each parse
+// benchmark also reports `heap_MiB`: the heap that one parse of its document holds.
+//
+// wholeRun: what `json-text` does with a 20 MB document (UTF-8 to UTF-16, parse, compact
+// text, back to UTF-8), beside RapidJSON doing the same; each run in a child process of
+// its own, which reports its time and the peak of its resident memory above what it
+// started with (`peak_MiB`).
 
+#include "platform/codepage/codepage.h"
 #include "json/json_avl_iterator.h"
 #include "json/json_parser.h"
-#include "platform/codepage/codepage.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <simdjson.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -196,6 +213,25 @@ const Document& documentFor(const benchmark::State& state) {
     return state.range(0) == 0 ? chartDocument() : mixedDocument();
 }
 
+// Bytes the heap holds now, small blocks and mapped ones alike.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Reports the heap that one value made by `parse` holds, as `heap_MiB`.
+template <typename Parse> void reportHeldHeap(benchmark::State& state, Parse&& parse) {
+    const size_t before = heapInUse();
+    auto held = parse();
+    const size_t after = heapInUse();
+    benchmark::DoNotOptimize(held);
+    state.counters["heap_MiB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
+}
+
+void setThroughput(benchmark::State& state, const Document& document) {
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+}
+
 // Every member through Lookup by its name, every element through ItemAt, and the
 // ValueText of every scalar. Returns a checksum so that nothing is optimised away.
 size_t walk(const IJsonValue& top) {
@@ -224,7 +260,8 @@ void melvantoParse(benchmark::State& state) {
         IJsonValue value = ParseJson(document.wideText);
         benchmark::DoNotOptimize(value.get());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+    setThroughput(state, document);
+    reportHeldHeap(state, [&] { return ParseJson(document.wideText); });
 }
 
 void melvantoParseAndWalk(benchmark::State& state) {
@@ -233,7 +270,7 @@ void melvantoParseAndWalk(benchmark::State& state) {
         IJsonValue value = ParseJson(document.wideText);
         benchmark::DoNotOptimize(walk(value));
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+    setThroughput(state, document);
 }
 
 // RapidJSON 1.1 reads UTF-16 only from a NUL-terminated text (its counted overload casts
@@ -248,7 +285,12 @@ void rapidJsonParseUtf16(benchmark::State& state) {
         if (dom.HasParseError()) state.SkipWithError("RapidJSON could not parse the document");
         benchmark::DoNotOptimize(dom.MemberCount());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+    setThroughput(state, document);
+    reportHeldHeap(state, [&] {
+        auto dom = std::make_unique<RapidUtf16Document>();
+        dom->Parse(document.wideText.c_str());
+        return dom;
+    });
 }
 
 void rapidJsonParseUtf8(benchmark::State& state) {
@@ -259,7 +301,48 @@ void rapidJsonParseUtf8(benchmark::State& state) {
         if (dom.HasParseError()) state.SkipWithError("RapidJSON could not parse the document");
         benchmark::DoNotOptimize(dom.MemberCount());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+    setThroughput(state, document);
+    reportHeldHeap(state, [&] {
+        auto dom = std::make_unique<rapidjson::Document>();
+        dom->Parse(document.utf8Text.data(), document.utf8Text.size());
+        return dom;
+    });
+}
+
+void nlohmannParse(benchmark::State& state) {
+    const Document& document = documentFor(state);
+    for (auto _ : state) {
+        nlohmann::json dom = nlohmann::json::parse(document.utf8Text);
+        benchmark::DoNotOptimize(dom.size());
+    }
+    setThroughput(state, document);
+    reportHeldHeap(state, [&] { return nlohmann::json::parse(document.utf8Text); });
+}
+
+// simdjson reads from a padded copy of the text, made once; a parser is made once and
+// reused, as its documentation advises.
+const simdjson::padded_string& paddedText(const Document& document) {
+    static const simdjson::padded_string chart(chartDocument().utf8Text);
+    static const simdjson::padded_string mixed(mixedDocument().utf8Text);
+    return &document == &chartDocument() ? chart : mixed;
+}
+
+void simdjsonParse(benchmark::State& state) {
+    const Document& document = documentFor(state);
+    const simdjson::padded_string& text = paddedText(document);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element top;
+        if (parser.parse(text).get(top)) state.SkipWithError("simdjson could not parse");
+        benchmark::DoNotOptimize(top.type());
+    }
+    setThroughput(state, document);
+    reportHeldHeap(state, [&] {
+        auto fresh = std::make_unique<simdjson::dom::parser>();
+        simdjson::dom::element top;
+        if (fresh->parse(text).get(top)) state.SkipWithError("simdjson could not parse");
+        return fresh;
+    });
 }
 
 // The same walk on RapidJSON's UTF-16 DOM: FindMember by name, index every element,
@@ -305,15 +388,186 @@ void rapidJsonParseAndWalkUtf16(benchmark::State& state) {
         dom.Parse(document.wideText.c_str());
         benchmark::DoNotOptimize(rapidWalk(dom));
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(document.utf8Text.size()));
+    setThroughput(state, document);
+}
+
+// The text of a number as the walks above make it.
+std::string numberText(double value) {
+    char digits[32];
+    auto end = std::to_chars(digits, digits + 32, value, std::chars_format::general, 15).ptr;
+    return std::string(digits, end);
+}
+
+// The same walk on nlohmann/json: find by name, index every element, text of scalars.
+size_t nlohmannWalk(const nlohmann::json& top) {
+    size_t sum = 0;
+    std::vector<const nlohmann::json*> pending{&top};
+    while (!pending.empty()) {
+        const nlohmann::json& value = *pending.back();
+        pending.pop_back();
+        if (value.is_object()) {
+            for (auto member = value.begin(); member != value.end(); ++member)
+                pending.push_back(&*value.find(member.key()));
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i)
+                pending.push_back(&value[i]);
+        } else if (value.is_string()) {
+            sum += std::string(value.get_ref<const std::string&>()).size();
+        } else if (value.is_number_integer()) {
+            sum += std::to_string(value.get<int64_t>()).size();
+        } else if (value.is_number()) {
+            sum += numberText(value.get<double>()).size();
+        } else {
+            sum += value.is_null() ? 4 : (value.get<bool>() ? 4 : 5);
+        }
+    }
+    return sum;
+}
+
+void nlohmannParseAndWalk(benchmark::State& state) {
+    const Document& document = documentFor(state);
+    for (auto _ : state) {
+        nlohmann::json dom = nlohmann::json::parse(document.utf8Text);
+        benchmark::DoNotOptimize(nlohmannWalk(dom));
+    }
+    setThroughput(state, document);
+}
+
+// The same walk on simdjson's DOM: look every member up by its key, index every element.
+size_t simdjsonWalk(simdjson::dom::element top) {
+    size_t sum = 0;
+    std::vector<simdjson::dom::element> pending{top};
+    while (!pending.empty()) {
+        simdjson::dom::element value = pending.back();
+        pending.pop_back();
+        switch (value.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            simdjson::dom::object object;
+            if (value.get(object)) break;
+            for (auto field : object) {
+                simdjson::dom::element member;
+                if (!object.at_key(field.key).get(member)) pending.push_back(member);
+            }
+            break;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            simdjson::dom::array items;
+            if (value.get(items)) break;
+            for (simdjson::dom::element item : items)
+                pending.push_back(item);
+            break;
+        }
+        case simdjson::dom::element_type::STRING:
+            sum += std::string(value.get_string().value_unsafe()).size();
+            break;
+        case simdjson::dom::element_type::INT64:
+            sum += std::to_string(value.get_int64().value_unsafe()).size();
+            break;
+        case simdjson::dom::element_type::UINT64:
+            sum += std::to_string(value.get_uint64().value_unsafe()).size();
+            break;
+        case simdjson::dom::element_type::DOUBLE:
+            sum += numberText(value.get_double().value_unsafe()).size();
+            break;
+        case simdjson::dom::element_type::BOOL:
+            sum += value.get_bool().value_unsafe() ? 4 : 5;
+            break;
+        case simdjson::dom::element_type::NULL_VALUE:
+            sum += 4;
+            break;
+        }
+    }
+    return sum;
+}
+
+void simdjsonParseAndWalk(benchmark::State& state) {
+    const Document& document = documentFor(state);
+    const simdjson::padded_string& text = paddedText(document);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element top;
+        if (parser.parse(text).get(top)) state.SkipWithError("simdjson could not parse");
+        benchmark::DoNotOptimize(simdjsonWalk(top));
+    }
+    setThroughput(state, document);
+}
+
+// (c) About 20 MB of the mixed document, as UTF-8 (what json-text reads).
+const std::string& largeDocument() {
+    static const std::string text = WideToUtf8(MixedDocument().Make(20 * 1024 * 1024));
+    return text;
+}
+
+std::string melvantoWholeRun(const std::string& utf8) {
+    const IJsonValue value = ParseJson(Utf8ToWide(utf8));
+    return value ? WideToUtf8(value->JsonText()) : "nil";
+}
+
+std::string rapidJsonWholeRun(const std::string& utf8) {
+    RapidUtf16Document dom;
+    dom.Parse(Utf8ToWide(utf8).c_str());
+    rapidjson::GenericStringBuffer<rapidjson::UTF16<char16_t>> buffer;
+    rapidjson::Writer<decltype(buffer), rapidjson::UTF16<char16_t>, rapidjson::UTF16<char16_t>>
+        writer(buffer);
+    dom.Accept(writer);
+    return WideToUtf8(std::u16string_view(buffer.GetString(), buffer.GetSize() / sizeof(char16_t)));
+}
+
+long peakResidentKiB() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Argument 0: Melvanto, 1: RapidJSON (UTF-16 DOM). Each iteration runs in a child
+// process, so that its peak memory is its own.
+void wholeRun(benchmark::State& state) {
+    const std::string& text = largeDocument();
+    double peakMiB = 0;
+    size_t outputBytes = 0;
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) state.SkipWithError("pipe failed");
+        const pid_t child = fork();
+        if (child == 0) {
+            const long startKiB = peakResidentKiB();
+            const auto start = std::chrono::steady_clock::now();
+            const std::string out =
+                state.range(0) == 0 ? melvantoWholeRun(text) : rapidJsonWholeRun(text);
+            const double report[3] = {
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                static_cast<double>(peakResidentKiB() - startKiB) / 1024.0,
+                static_cast<double>(out.size())};
+            const bool sent = write(channel[1], report, sizeof report) == sizeof report;
+            _exit(sent ? 0 : 1);
+        }
+        close(channel[1]);
+        double report[3] = {0, 0, 0};
+        const bool received = read(channel[0], report, sizeof report) == sizeof report;
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!received || status != 0) state.SkipWithError("the child run failed");
+        state.SetIterationTime(report[0]);
+        peakMiB = std::max(peakMiB, report[1]);
+        outputBytes = static_cast<size_t>(report[2]);
+    }
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["out_MB"] = static_cast<double>(outputBytes) / 1e6;
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 // Argument 0: the chart reply (a); 1: the 2 MB mixed document (b).
 BENCHMARK(melvantoParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rapidJsonParseUtf16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rapidJsonParseUtf8)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(nlohmannParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(simdjsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(melvantoParseAndWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rapidJsonParseAndWalkUtf16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(nlohmannParseAndWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(simdjsonParseAndWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wholeRun)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

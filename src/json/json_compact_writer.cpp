@@ -52,7 +52,7 @@ void TJsonCompactWriter::writeValue(const TJsonValue& value) {
         emit(IntegerText(value.m_integer).View());
         return;
     case JsonKind::String:
-        writeQuoted(value.m_string);
+        writeQuoted(value.m_string.View());
         return;
     case JsonKind::Method:
         return;

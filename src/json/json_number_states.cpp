@@ -103,14 +103,14 @@ TJsonTokenizer::Step TJsonTokenizer::onNumberText(char16_t c) {
     return finishedOn(c);
 }
 
-IJsonValue TJsonTokenizer::makeNumber(std::u16string_view token) const {
+IJsonValue TJsonTokenizer::makeNumber(std::u16string_view token) {
     if (!m_fraction) {
         const int64_t value = readInteger(token);
         if (pathMode() && m_root->Kind() == JsonKind::Array) {
             if (value < 0 || value > std::numeric_limits<int32_t>::max()) return {};
             return m_root->ArrayView()->ItemAt(static_cast<int32_t>(value));
         }
-        return NewJsonValue(value);
+        return makeScalar(value);
     }
     if (m_decimals >= 0) {
         // Without the first point, and with exactly the counted decimals after it.
@@ -118,9 +118,9 @@ IJsonValue TJsonTokenizer::makeNumber(std::u16string_view token) const {
         const int64_t count = readInteger(token.substr(0, point),
                                           token.substr(point + 1, static_cast<size_t>(m_decimals)));
         static constexpr int64_t kFactors[] = {10000, 1000, 100, 10, 1};
-        return NewJsonValue(JsonCurrency{scaled(count, kFactors[m_decimals])});
+        return makeScalar(JsonCurrency{scaled(count, kFactors[m_decimals])});
     }
-    return NewJsonValue(readDouble(token));
+    return makeScalar(readDouble(token));
 }
 
 } // namespace melvanto

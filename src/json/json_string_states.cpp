@@ -34,7 +34,7 @@ TJsonTokenizer::Step TJsonTokenizer::startEscape(JsonParseState resume) noexcept
 
 TJsonTokenizer::Step TJsonTokenizer::onQuotedString(char16_t c) {
     if (c == m_quote) {
-        finishWith(NewJsonValue(std::u16string_view(m_accumulator.Content())));
+        finishWith(makeString(m_accumulator.Content()));
         return Step::Consume;
     }
     if (c == u'\\') return startEscape(JsonParseState::QuotedString);
@@ -47,7 +47,7 @@ TJsonTokenizer::Step TJsonTokenizer::onQuotedString(char16_t c) {
     std::u16string_view rest = m_text.substr(m_position);
     size_t run = runLength(rest, m_quote, u'\\');
     if (run < rest.size() && rest[run] == m_quote && m_accumulator.Length() == 0) {
-        finishWith(NewJsonValue(std::u16string_view(rest.substr(0, run))));
+        finishWith(makeString(rest.substr(0, run)));
         m_position += run;
         return Step::Consume;
     }
@@ -58,7 +58,7 @@ TJsonTokenizer::Step TJsonTokenizer::onQuotedString(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onQuotedName(char16_t c) {
     if (c == m_quote) {
-        level().pendingName.assign(m_accumulator.ContentToNul());
+        level().pendingName = keepName(m_accumulator.ContentToNul());
         return skipSpaceThen(JsonParseState::NameDone, Step::Consume);
     }
     if (c == u'\\') return startEscape(JsonParseState::QuotedName);
@@ -69,7 +69,7 @@ TJsonTokenizer::Step TJsonTokenizer::onQuotedName(char16_t c) {
     std::u16string_view rest = m_text.substr(m_position);
     size_t run = runLength(rest, m_quote, u'\\');
     if (run < rest.size() && rest[run] == m_quote && m_accumulator.Length() == 0) {
-        level().pendingName.assign(upToNul(rest.substr(0, run)));
+        level().pendingName = keepName(upToNul(rest.substr(0, run)));
         m_position += run;
         return skipSpaceThen(JsonParseState::NameDone, Step::Consume);
     }
@@ -80,7 +80,7 @@ TJsonTokenizer::Step TJsonTokenizer::onQuotedName(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onBareName(char16_t c) {
     if (c == u'\0' || c == u':') {
-        level().pendingName.assign(m_accumulator.ContentToNul());
+        level().pendingName = keepName(m_accumulator.ContentToNul());
         return skipSpaceThen(JsonParseState::NameDone, Step::Redo);
     }
     if (c == u'\\') return startEscape(JsonParseState::BareName);

@@ -1,6 +1,7 @@
 #include "json/json_tokenizer.h"
 
 #include "json/json_char_classes.h"
+#include "json/json_member_table.h"
 #include "json/json_value.h"
 
 namespace melvanto {
@@ -11,7 +12,7 @@ void TJsonParseLevel::Reset() noexcept {
     state = JsonParseState::SkipSpace;
     resume = JsonParseState::ValueStart;
     current.Reset();
-    pendingName.clear();
+    pendingName = {};
     indexOperand.Reset();
     hasIndexOperand = false;
 }
@@ -45,6 +46,53 @@ IJsonValue TJsonTokenizer::Run(std::u16string_view text) {
 TJsonTokenizer::~TJsonTokenizer() {
     for (int32_t depth = m_built - 1; depth >= 0; --depth)
         levelAt(depth).~TJsonParseLevel();
+    m_child.Reset();
+    m_members.clear();
+    m_items.clear();
+    // The values made stay alive with the arena; it goes when they go.
+    if (m_arena) m_arena->Leave();
+}
+
+std::u16string_view TJsonTokenizer::keepName(std::u16string_view name, uint32_t hash) {
+    constexpr size_t kSlots = 1024;
+    constexpr size_t kProbes = 8;
+    if (m_keptNames.empty()) m_keptNames.resize(kSlots);
+    for (size_t probe = 0; probe < kProbes; ++probe) {
+        KeptName& slot = m_keptNames[(hash + probe) & (kSlots - 1)];
+        if (slot.name.data() == nullptr) {
+            // A free slot: the name is new. (The empty name needs no keeping.)
+            if (name.empty()) return {};
+            slot = KeptName{hash, {arena().CopyUnits(name.data(), name.size()), name.size()}};
+            return slot.name;
+        }
+        if (slot.hash == hash && slot.name == name) return slot.name;
+    }
+    return {arena().CopyUnits(name.data(), name.size()), name.size()};
+}
+
+IJsonValue TJsonTokenizer::makeString(std::u16string_view units) {
+    if (pathMode()) return NewJsonValue(units);
+    TJsonArena& home = arena();
+    return NewArenaValue(
+        home, TJsonArenaText{{home.CopyUnits(units.data(), units.size()), units.size()}});
+}
+
+TJsonTokenizer::Step TJsonTokenizer::closeObject() {
+    TJsonParseLevel& here = level();
+    const std::span<TJsonPendingMember> members(m_members.data() + here.collectedFrom,
+                                                m_members.size() - here.collectedFrom);
+    here.current->ObjectView()->Adopt(members, arena());
+    m_members.resize(here.collectedFrom);
+    return skipSpaceThen(JsonParseState::Finished, Step::Consume);
+}
+
+TJsonTokenizer::Step TJsonTokenizer::closeArray() {
+    TJsonParseLevel& here = level();
+    const std::span<IJsonValue> items(m_items.data() + here.collectedFrom,
+                                      m_items.size() - here.collectedFrom);
+    here.current->ArrayView()->Adopt(items, arena());
+    m_items.resize(here.collectedFrom);
+    return skipSpaceThen(JsonParseState::Finished, Step::Consume);
 }
 
 TJsonTokenizer::Step TJsonTokenizer::dispatch(char16_t c) {
@@ -181,10 +229,12 @@ TJsonTokenizer::Step TJsonTokenizer::onValueStart(char16_t c) {
     case u'-':
         return startNumber();
     case u'{':
-        here.current = NewJsonValue(JsonKind::Object);
+        here.current = NewArenaValue(arena(), JsonKind::Object);
+        here.collectedFrom = m_members.size();
         return skipSpaceThen(JsonParseState::MemberStart, Step::Consume);
     case u'[':
-        here.current = NewJsonValue(JsonKind::Array);
+        here.current = NewArenaValue(arena(), JsonKind::Array);
+        here.collectedFrom = m_items.size();
         return skipSpaceThen(JsonParseState::ArrayItem, Step::Consume);
     case u'(':
         return Step::Consume;
@@ -220,25 +270,29 @@ TJsonTokenizer::Step TJsonTokenizer::onValueStart(char16_t c) {
 }
 
 TJsonTokenizer::Step TJsonTokenizer::onArrayItem(char16_t c) {
-    if (c == u']') return skipSpaceThen(JsonParseState::Finished, Step::Consume);
+    if (c == u']') return closeArray();
+    Step step;
+    if (!pathMode() && readItems(step)) return step;
     return descend(JsonParseState::ArrayItemDone, c);
 }
 
 TJsonTokenizer::Step TJsonTokenizer::onArrayItemDone(char16_t c) {
-    level().current->ArrayView()->AppendItem(std::move(m_child));
+    m_items.push_back(std::move(m_child));
     if (spaceSkipped(JsonParseState::ArrayComma, c)) return onArrayComma(c);
     return Step::Redo;
 }
 
 TJsonTokenizer::Step TJsonTokenizer::onArrayComma(char16_t c) {
-    if (c == u']') return skipSpaceThen(JsonParseState::Finished, Step::Consume);
+    if (c == u']') return closeArray();
     if (c == u',') return skipSpaceThen(JsonParseState::ArrayItem, Step::Consume);
     return fail(JsonParseFailure::Array);
 }
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberStart(char16_t c) {
-    if (c == u'}') return skipSpaceThen(JsonParseState::Finished, Step::Consume);
+    if (c == u'}') return closeObject();
     if (c == u'"' || c == u'\'') {
+        Step step;
+        if (!pathMode() && readMembers(step)) return step;
         m_quote = c;
         m_accumulator.Clear();
         level().state = JsonParseState::QuotedName;
@@ -257,14 +311,15 @@ TJsonTokenizer::Step TJsonTokenizer::onNameDone(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberValueDone(char16_t c) {
     TJsonParseLevel& here = level();
-    here.current->ObjectView()->StoreMember(here.pendingName, std::move(m_child));
-    here.pendingName.clear();
+    m_members.push_back(
+        TJsonPendingMember{NameHash(here.pendingName), here.pendingName, std::move(m_child)});
+    here.pendingName = {};
     if (spaceSkipped(JsonParseState::MemberComma, c)) return onMemberComma(c);
     return Step::Redo;
 }
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberComma(char16_t c) {
-    if (c == u'}') return skipSpaceThen(JsonParseState::Finished, Step::Consume);
+    if (c == u'}') return closeObject();
     if (c == u',') return skipSpaceThen(JsonParseState::MemberStart, Step::Consume);
     return fail(JsonParseFailure::ValueSeparator);
 }

@@ -3,14 +3,19 @@
 // explicit stack of 32 levels and no recursion. Without a root it parses JSON (parse
 // mode); with a root it evaluates a member path against that root (path mode).
 
+#include "json/json_arena.h"
+#include "json/json_avl_tree.h"
 #include "json/json_handle.h"
+#include "json/json_member_table.h"
 #include "json/json_text_buffer.h"
+#include "json/json_value.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace melvanto {
 
@@ -70,7 +75,10 @@ struct TJsonParseLevel {
     JsonParseState resume = JsonParseState::ValueStart;
     // The container being filled, or the value just read.
     IJsonValue current;
-    std::u16string pendingName;
+    // The characters lie in the arena of the run.
+    std::u16string_view pendingName;
+    // A container level: where its members or elements begin in the run's collections.
+    size_t collectedFrom = 0;
     // Path mode: the index read between brackets, waiting to be applied.
     IJsonValue indexOperand;
     bool hasIndexOperand = false;
@@ -118,6 +126,9 @@ private:
     Step onMemberValueDone(char16_t c);
     Step onMemberComma(char16_t c);
     Step onFinished(char16_t c);
+    // `}` / `]`: the collected members or elements go into the container at once.
+    Step closeObject();
+    Step closeArray();
     Step descend(JsonParseState followUp, char16_t c);
 
     // Strings, names and escapes.
@@ -137,13 +148,51 @@ private:
     // Numbers.
     Step startNumber();
     Step onNumberText(char16_t c);
-    IJsonValue makeNumber(std::u16string_view token) const;
+    IJsonValue makeNumber(std::u16string_view token);
 
     // Path mode.
     Step onPathBareword(char16_t c);
     Step onPathMember();
     Step onPathIndex();
     Step onIndexDone(char16_t c);
+
+    // The arena that parsed values, containers and names lie in, made when first needed.
+    TJsonArena& arena() {
+        if (!m_arena) m_arena = TJsonArena::Create();
+        return *m_arena;
+    }
+    // A new scalar value: in the arena when parsing; on its own for a path, whose values
+    // are few and seldom kept.
+    template <typename... Args> IJsonValue makeScalar(Args&&... args) {
+        if (pathMode()) return NewJsonValue(std::forward<Args>(args)...);
+        return NewArenaValue(arena(), std::forward<Args>(args)...);
+    }
+    // A new string value holding `units`.
+    IJsonValue makeString(std::u16string_view units);
+    // A member name kept in the arena: the names of a reply repeat, so each is kept
+    // once (as far as a small table of the names met reaches).
+    std::u16string_view keepName(std::u16string_view name, uint32_t hash);
+    std::u16string_view keepName(std::u16string_view name) {
+        return keepName(name, NameHash(name));
+    }
+
+    // Parse mode: runs of plain members / elements read in one go (json_run_states.cpp).
+    // Each gives false when it read nothing, else the step to take and the level left
+    // as the state machine would leave it.
+    bool readMembers(Step& step);
+    bool readItems(Step& step);
+    // A quoted text, a number or one of the words at `at`, as a value;
+    // `at` moves past it. False (nothing moved) for anything else.
+    bool readScalar(size_t& at, IJsonValue& value);
+    // The escape whose backslash is at `at`, appended to the accumulator; `at` moves past
+    // it. False when it is malformed or cut off by the end of the text.
+    bool readEscape(size_t& at);
+    // Where the whitespace from `from` on ends.
+    size_t spaceEnd(size_t from) const noexcept;
+    // The code unit at `at`; U+0000 at the end of the text.
+    char16_t unitAt(size_t at) const noexcept;
+    // Position := at, state := SkipSpace before `resume`, redo.
+    Step resumeAt(size_t at, JsonParseState resume) noexcept;
 
     // Current value := value, then skip space and finish the level.
     void finishWith(IJsonValue value) noexcept;
@@ -168,6 +217,16 @@ private:
     bool atEnd() const noexcept { return m_position >= m_text.size(); }
 
     const TJsonValue* m_root;
+    TJsonArena* m_arena = nullptr;
+    // The members and elements of the open containers, innermost last.
+    std::vector<TJsonPendingMember> m_members;
+    std::vector<IJsonValue> m_items;
+    // The names kept, by hash (open addressing); made with the first name.
+    struct KeptName {
+        uint32_t hash;
+        std::u16string_view name;
+    };
+    std::vector<KeptName> m_keptNames;
     // The levels, each made when the parse first reaches it (most paths need one).
     struct alignas(TJsonParseLevel) LevelStorage {
         unsigned char bytes[sizeof(TJsonParseLevel)];

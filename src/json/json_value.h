@@ -1,13 +1,17 @@
 #pragma once
 // TJsonValue: one JSON value of one kind, reference counted and handed out through
 // IJsonValue handles. Objects own a member table, arrays an element storage.
+//
+// Values made by code come from the node pool, one by one. Values made by the parser lie
+// in the arena of their parse (json_arena.h), with their member entries, element blocks
+// and characters; they are torn down the same way, but their memory goes with the arena.
 
+#include "json/json_arena.h"
 #include "json/json_array.h"
 #include "json/json_handle.h"
 #include "json/json_kind.h"
 #include "json/json_member_table.h"
 #include "json/json_node_pool.h"
-#include "json/json_string.h"
 #include "json/json_writer.h"
 
 #include <atomic>
@@ -22,6 +26,11 @@ namespace melvanto {
 // A currency amount as a count of ten-thousandths (1.5 is held as 15000).
 struct JsonCurrency {
     int64_t tenThousandths;
+};
+
+// The characters of a string value made in an arena, already copied into it.
+struct TJsonArenaText {
+    std::u16string_view units;
 };
 
 class TJsonValue {
@@ -42,6 +51,8 @@ public:
     static void operator delete(void* block, size_t size) noexcept {
         TJsonNodePool::Release(block, size);
     }
+    // Values made in an arena are placed; their memory goes with the arena.
+    static void* operator new(size_t, void* place) noexcept { return place; }
 
     // The reference-counting pair. Release destroys the value with its last reference.
     int32_t Acquire() noexcept;
@@ -82,7 +93,7 @@ public:
     int64_t IntegerValue() const noexcept { return m_kind == JsonKind::Integer ? m_integer : 0; }
     // The characters of a String value; empty for other kinds.
     std::u16string_view StringValue() const noexcept {
-        return m_kind == JsonKind::String ? std::u16string_view(m_string) : std::u16string_view();
+        return m_kind == JsonKind::String ? m_string.View() : std::u16string_view();
     }
 
 private:
@@ -92,9 +103,20 @@ private:
     // recursion, so that trees of any depth can go.
     static void destroyTree(TJsonValue* value) noexcept;
 
+    // The characters of a String value: in the arena for parsed values, else its own.
+    struct Characters {
+        const char16_t* units;
+        size_t length;
+        std::u16string_view View() const noexcept { return {units, length}; }
+    };
+    // A string value of characters that lie in an arena, taken as they are.
+    explicit TJsonValue(TJsonArenaText text) noexcept
+        : m_kind(JsonKind::String), m_string{text.units.data(), text.units.size()} {}
+
     std::atomic<int32_t> m_refCount{0};
     mutable bool m_busy = false;
     JsonKind m_kind;
+    bool m_inArena = false;
     // The value by kind. A container's storage lives here too, so that a value is one
     // allocation whatever its kind.
     union {
@@ -104,17 +126,28 @@ private:
         int64_t m_integer;
         TJsonMemberTable m_object;
         TJsonArray m_array;
-        TJsonString m_string;
+        Characters m_string;
     };
 
     friend class TJsonCompactWriter;
     template <typename... Args> friend IJsonValue NewJsonValue(Args&&... args);
+    template <typename... Args> friend IJsonValue NewArenaValue(TJsonArena& arena, Args&&... args);
 };
 
 // A new value made from `args` (see the constructors), held by the handle returned.
 template <typename... Args> IJsonValue NewJsonValue(Args&&... args) {
     auto* value = new TJsonValue(std::forward<Args>(args)...);
     // Nothing else can see the value yet: its first reference needs no atomic step.
+    value->m_refCount.store(1, std::memory_order_relaxed);
+    return IJsonValue::Adopt(value);
+}
+
+// A new value in `arena`, made from `args` as NewJsonValue does; a string's characters
+// come as a TJsonArenaText.
+template <typename... Args> IJsonValue NewArenaValue(TJsonArena& arena, Args&&... args) {
+    auto* value =
+        new (arena.AllocateValue(sizeof(TJsonValue))) TJsonValue(std::forward<Args>(args)...);
+    value->m_inArena = true;
     value->m_refCount.store(1, std::memory_order_relaxed);
     return IJsonValue::Adopt(value);
 }

@@ -50,9 +50,9 @@ TJsonTokenizer::Step TJsonTokenizer::onWord(char16_t c, bool boolean) {
         return Step::Consume;
     }
     if (word == u"null")
-        finishWith(NewJsonValue(JsonKind::Null));
+        finishWith(makeScalar(JsonKind::Null));
     else
-        finishWith(NewJsonValue(word == u"true"));
+        finishWith(makeScalar(word == u"true"));
     return finishedOn(c);
 }
 
@@ -72,7 +72,7 @@ bool TJsonTokenizer::endsBareword(char16_t c) const noexcept {
 TJsonTokenizer::Step TJsonTokenizer::onBareword(char16_t c) {
     if (c < 0x100 && endsBareword(c)) {
         m_accumulator.TrimTrailing();
-        finishWith(NewJsonValue(std::u16string_view(m_accumulator.ContentToNul())));
+        finishWith(makeString(m_accumulator.ContentToNul()));
         return finishedOn(c);
     }
     if (c == u'\\') return startEscape(JsonParseState::Bareword);

@@ -1,0 +1,254 @@
+// Parse mode: runs of members and elements read in one go. Most of a reply is members
+// with quoted names (without escapes) whose values are quoted text, numbers or the words
+// null, true and false. Such a run takes the same steps as the state machine would, only
+// without a round through the main loop and a level of its own for every value. At
+// anything else (an escape, a comment, a container, a bareword, the end of the text, the
+// depth limit) the run stops and leaves the level in the very state the machine would
+// be in at that character, which goes on from there.
+
+#include "json/json_char_classes.h"
+#include "json/json_member_table.h"
+#include "json/json_tokenizer.h"
+#include "json/json_value.h"
+
+namespace melvanto {
+
+using namespace json_chars;
+
+namespace {
+
+bool startsWithWord(const char16_t* text, size_t size, size_t at, std::u16string_view word) {
+    return size - at >= word.size() && std::u16string_view(text + at, word.size()) == word;
+}
+
+} // namespace
+
+size_t TJsonTokenizer::spaceEnd(size_t from) const noexcept {
+    while (from < m_text.size() && IsWhitespace(m_text[from]))
+        ++from;
+    return from;
+}
+
+char16_t TJsonTokenizer::unitAt(size_t at) const noexcept {
+    return at < m_text.size() ? m_text[at] : u'\0';
+}
+
+TJsonTokenizer::Step TJsonTokenizer::resumeAt(size_t at, JsonParseState resume) noexcept {
+    m_position = at;
+    level().state = JsonParseState::SkipSpace;
+    level().resume = resume;
+    return Step::Redo;
+}
+
+bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
+    const char16_t* text = m_text.data();
+    const size_t size = m_text.size();
+    const char16_t first = at < size ? text[at] : u'\0';
+    if (first == u'"' || first == u'\'') {
+        size_t end = at + 1;
+        while (end < size && text[end] != first && text[end] != u'\\')
+            ++end;
+        if (end < size && text[end] == first) {
+            value = makeString({text + at + 1, end - at - 1});
+            at = end + 1;
+            return true;
+        }
+        // Escapes: the characters go through the accumulator.
+        m_accumulator.Clear();
+        m_accumulator.EmitAll({text + at + 1, end - at - 1});
+        while (end < size && text[end] == u'\\') {
+            if (!readEscape(end)) return false;
+            const size_t run = end;
+            while (end < size && text[end] != first && text[end] != u'\\')
+                ++end;
+            m_accumulator.EmitAll({text + run, end - run});
+        }
+        if (end >= size) return false;
+        value = makeString(m_accumulator.Content());
+        at = end + 1;
+        return true;
+    }
+    if (first == u'-' || IsDigit(first)) {
+        m_fraction = false;
+        m_decimals = -1;
+        size_t end = at;
+        for (; end < size && IsNumberCharacter(text[end]); ++end) {
+            const char16_t c = text[end];
+            if (c == u'.') {
+                m_fraction = true;
+                m_decimals = 0;
+            } else if (c == u'E' || c == u'e') {
+                m_fraction = true;
+                m_decimals = -1;
+            } else if (IsDigit(c) && m_fraction && m_decimals != -1 && ++m_decimals > 4) {
+                m_decimals = -1;
+            }
+        }
+        value = makeNumber({text + at, end - at});
+        at = end;
+        return true;
+    }
+    std::u16string_view word;
+    if (startsWithWord(text, size, at, u"null"))
+        word = u"null";
+    else if (startsWithWord(text, size, at, u"true"))
+        word = u"true";
+    else if (startsWithWord(text, size, at, u"false"))
+        word = u"false";
+    else
+        return false;
+    // A word that goes on is a bareword.
+    const char16_t after = unitAt(at + word.size());
+    if (IsWordContinuing(after) || after >= 0x100) return false;
+    value = word == u"null" ? makeScalar(JsonKind::Null) : makeScalar(word == u"true");
+    at += word.size();
+    return true;
+}
+
+bool TJsonTokenizer::readEscape(size_t& at) {
+    const char16_t* text = m_text.data();
+    const size_t size = m_text.size();
+    if (at + 1 >= size) return false;
+    const char16_t c = text[at + 1];
+    int32_t digits = 0;
+    switch (c) {
+    case u'b':
+        m_accumulator.Append(u'\b');
+        break;
+    case u'f':
+        m_accumulator.Append(u'\f');
+        break;
+    case u'n':
+        m_accumulator.Append(u'\n');
+        break;
+    case u'r':
+        m_accumulator.Append(u'\r');
+        break;
+    case u't':
+        m_accumulator.Append(u'\t');
+        break;
+    case u'u':
+        digits = 4;
+        break;
+    case u'x':
+        digits = 2;
+        break;
+    default:
+        m_accumulator.Append(c);
+        break;
+    }
+    at += 2;
+    if (digits == 0) return true;
+    // Exactly `digits` hex digits make one code unit.
+    if (size - at < static_cast<size_t>(digits)) return false;
+    uint32_t unit = 0;
+    for (int32_t i = 0; i < digits; ++i) {
+        const int digit = HexDigitValue(text[at + static_cast<size_t>(i)]);
+        if (digit < 0) return false;
+        unit = unit << 4 | static_cast<uint32_t>(digit);
+    }
+    m_accumulator.Append(static_cast<char16_t>(unit));
+    at += static_cast<size_t>(digits);
+    return true;
+}
+
+bool TJsonTokenizer::readMembers(Step& step) {
+    const char16_t* text = m_text.data();
+    const size_t size = m_text.size();
+    TJsonParseLevel& here = level();
+    size_t at = m_position;
+    for (bool first = true;; first = false) {
+        // text[at] is the quote that opens a name; the level is at MemberStart.
+        const char16_t quote = text[at];
+        size_t end = at + 1;
+        uint32_t hash = 0;
+        for (; end < size; ++end) {
+            const char16_t c = text[end];
+            if (c == quote || c == u'\\' || c == u'\0') break;
+            hash = hash * 129u + c + 0x9E370001u;
+        }
+        if (unitAt(end) != quote) {
+            if (first) return false;
+            m_position = at;
+            here.state = JsonParseState::MemberStart;
+            step = Step::Redo;
+            return true;
+        }
+        const std::u16string_view name(text + at + 1, end - at - 1);
+        const size_t afterName = end + 1;
+        const size_t colon = spaceEnd(afterName);
+        if (unitAt(colon) != u':') {
+            here.pendingName = keepName(name, hash);
+            step = resumeAt(afterName, JsonParseState::NameDone);
+            return true;
+        }
+        size_t valueEnd = spaceEnd(colon + 1);
+        IJsonValue value;
+        if (m_depth >= kLevels - 1 || !readScalar(valueEnd, value)) {
+            here.pendingName = keepName(name, hash);
+            step = resumeAt(colon + 1, JsonParseState::MemberValue);
+            return true;
+        }
+        m_members.push_back(TJsonPendingMember{hash, keepName(name, hash), std::move(value)});
+        const size_t separator = spaceEnd(valueEnd);
+        const char16_t c = unitAt(separator);
+        if (c == u'}') {
+            m_position = separator;
+            step = closeObject();
+            return true;
+        }
+        if (c != u',') {
+            step = resumeAt(valueEnd, JsonParseState::MemberComma);
+            return true;
+        }
+        const size_t next = spaceEnd(separator + 1);
+        if (unitAt(next) != u'"' && unitAt(next) != u'\'') {
+            step = resumeAt(separator + 1, JsonParseState::MemberStart);
+            return true;
+        }
+        at = next;
+    }
+}
+
+bool TJsonTokenizer::readItems(Step& step) {
+    TJsonParseLevel& here = level();
+    size_t at = m_position;
+    for (bool first = true;; first = false) {
+        // text[at] begins an element; the level is at ArrayItem.
+        size_t valueEnd = at;
+        IJsonValue value;
+        if (m_depth >= kLevels - 1 || !readScalar(valueEnd, value)) {
+            if (first) return false;
+            m_position = at;
+            here.state = JsonParseState::ArrayItem;
+            step = Step::Redo;
+            return true;
+        }
+        m_items.push_back(std::move(value));
+        const size_t separator = spaceEnd(valueEnd);
+        const char16_t c = unitAt(separator);
+        if (c == u']') {
+            m_position = separator;
+            step = closeArray();
+            return true;
+        }
+        if (c != u',') {
+            step = resumeAt(valueEnd, JsonParseState::ArrayComma);
+            return true;
+        }
+        const size_t next = spaceEnd(separator + 1);
+        const char16_t following = unitAt(next);
+        if (following == u']') {
+            m_position = next;
+            step = closeArray();
+            return true;
+        }
+        if (following == u'/' || following == u'\0') {
+            step = resumeAt(separator + 1, JsonParseState::ArrayItem);
+            return true;
+        }
+        at = next;
+    }
+}
+
+} // namespace melvanto

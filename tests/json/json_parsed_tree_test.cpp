@@ -1,0 +1,215 @@
+// Trees made by the parser: their members and elements are gathered until the container
+// closes and laid out in the memory of their parse. These tests hold them to what trees
+// built value by value give: the same order and balance, the same values, the same
+// lifetimes, and the same results where a run of plain members meets anything else.
+
+#include "json_test_text.h"
+#include "json/json_avl_iterator.h"
+#include "json/json_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace melvanto {
+namespace {
+
+using test::Show;
+using test::Wide;
+
+// Checks order, stored hashes and AVL balance below `entry`; returns the height.
+int checkSubtree(const TJsonAvlEntry* entry) {
+    if (!entry) return 0;
+    EXPECT_EQ(entry->hash, NameHash(entry->name)) << Show(entry->name);
+    auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
+        return a.hash > b.hash || (a.hash == b.hash && a.name < b.name);
+    };
+    if (entry->less) {
+        EXPECT_TRUE(before(*entry->less, *entry));
+    }
+    if (entry->greater) {
+        EXPECT_TRUE(before(*entry, *entry->greater));
+    }
+    const int lessHeight = checkSubtree(entry->less);
+    const int greaterHeight = checkSubtree(entry->greater);
+    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->name);
+    return 1 + std::max(lessHeight, greaterHeight);
+}
+
+std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
+    std::vector<std::u16string> names;
+    TJsonAvlIterator walker(table);
+    while (const TJsonAvlEntry* entry = walker.Next())
+        names.emplace_back(entry->name);
+    return names;
+}
+
+TEST(JsonParsedTree, ObjectsMatchTablesFilledMemberByMember) {
+    // Many members, names given twice (the last value counts), two names of one hash
+    // ("A\u00E0" and "B_"), escaped and bare names beside quoted ones.
+    std::u16string json = u"{";
+    TJsonMemberTable expected;
+    for (int i = 0; i < 300; ++i) {
+        std::string ascii = "m";
+        ascii += std::to_string(i * 7 % 113);
+        const std::u16string name = Wide(ascii);
+        json.append(u"\"").append(name).append(u"\":").append(Wide(std::to_string(i))).append(u",");
+        expected.StoreMember(name, IJsonValue(new TJsonValue(int64_t{i})));
+    }
+    json += u"\"B_\":1,'A\u00E0':2,\"\\u0063\":3,c:4,\"\":5}";
+    expected.StoreMember(u"B_", IJsonValue(new TJsonValue(int64_t{1})));
+    expected.StoreMember(u"A\u00E0", IJsonValue(new TJsonValue(int64_t{2})));
+    expected.StoreMember(u"c", IJsonValue(new TJsonValue(int64_t{3})));
+    expected.StoreMember(u"c", IJsonValue(new TJsonValue(int64_t{4})));
+    expected.StoreMember(u"", IJsonValue(new TJsonValue(int64_t{5})));
+
+    const IJsonValue parsed = ParseJson(json);
+    ASSERT_TRUE(IsKind(parsed, JsonKind::Object));
+    const TJsonMemberTable& table = *parsed->ObjectView();
+    EXPECT_EQ(table.MemberCount(), expected.MemberCount());
+    EXPECT_EQ(walkNames(table), walkNames(expected));
+    checkSubtree(table.Root());
+    TJsonAvlIterator walker(expected);
+    while (const TJsonAvlEntry* entry = walker.Next()) {
+        SCOPED_TRACE(Show(entry->name));
+        ASSERT_TRUE(table.MemberAt(entry->name));
+        EXPECT_EQ(table.MemberAt(entry->name)->IntegerValue(), entry->value->IntegerValue());
+    }
+}
+
+TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
+    IJsonValue top = ParseJson(u"{\"list\":[1,\"two\",null],\"b\":2,\"a\":1}");
+    ASSERT_TRUE(top);
+    TJsonMemberTable& members = *top->ObjectView();
+    members.StoreMember(u"c", IJsonValue(new TJsonValue(int64_t{3})));
+    members.StoreMember(u"a", IJsonValue(new TJsonValue(u"x")));
+    EXPECT_EQ(members.MemberCount(), 4);
+    checkSubtree(members.Root());
+
+    TJsonArray& items = *top->Lookup(u"list")->ArrayView();
+    EXPECT_EQ(items.Capacity(), 32);
+    items.AppendItem(IJsonValue(new TJsonValue(true)));
+    items.SetItemAt(40, IJsonValue(new TJsonValue(int64_t{40})));
+    items.SetItemAt(0, IJsonValue());
+    EXPECT_EQ(items.ItemCount(), 41);
+    EXPECT_EQ(items.Capacity(), 64);
+    const std::u16string nulls = [] {
+        std::u16string text;
+        for (int i = 4; i < 40; ++i)
+            text += u"null,";
+        return text;
+    }();
+    EXPECT_EQ(top->JsonText(),
+              u"{\"c\":3,\"b\":2,\"a\":\"x\",\"list\":[null,\"two\",null,true," + nulls + u"40]}");
+}
+
+TEST(JsonParsedTree, ValuesTakenOutOutliveTheirTree) {
+    IJsonValue top =
+        ParseJson(u"{\"data\":{\"songList\":[{\"songName\":\"\\u6B4C x\",\"size\":123}],\"n\":1.5},"
+                  u"\"other\":[true,\"long enough not to fit anywhere small\"]}");
+    ASSERT_TRUE(top);
+    IJsonValue song = top->Lookup(u"data.songList[0]");
+    IJsonValue text = top->Lookup(u"other")->ArrayView()->ItemAt(1);
+    IJsonValue amount = top->Lookup(u"data")->Lookup(u"n");
+    top.Reset();
+    ASSERT_TRUE(song && text && amount);
+    EXPECT_EQ(song->JsonText(), u"{\"songName\":\"\u6B4C x\",\"size\":123}");
+    EXPECT_EQ(text->ValueText(), u"long enough not to fit anywhere small");
+    EXPECT_EQ(amount->ValueText(), u"1.5");
+    EXPECT_EQ(song->RefCount(), 1);
+
+    // What is taken out of a value taken out outlives that value too.
+    IJsonValue name = song->Lookup(u"songName");
+    song.Reset();
+    EXPECT_EQ(name->ValueText(), u"\u6B4C x");
+    EXPECT_EQ(name->RefCount(), 1);
+}
+
+TEST(JsonParsedTree, LiteralPathValuesOutliveTheirRoot) {
+    IJsonValue root = ParseJson(u"{\"a\":1}");
+    IJsonValue literal = root->Lookup(u"{'b':[2,'x'],'a':1}");
+    root.Reset();
+    ASSERT_TRUE(literal);
+    EXPECT_EQ(literal->JsonText(), u"{\"b\":[2,\"x\"],\"a\":1}");
+}
+
+// Runs of plain members and elements stop at whatever is not plain; the machine goes
+// on from there and the result is what it alone would give.
+TEST(JsonParsedTree, RunsHandOverToTheStateMachineAnywhere) {
+    const struct {
+        std::u16string_view json;
+        std::u16string_view text;
+    } cases[] = {
+        {u"{\"a\" /*c*/ : 1,\"b\":2}", u"{\"b\":2,\"a\":1}"},
+        {u"{\"a\": /*c*/ \"x\",\"b\":2}", u"{\"b\":2,\"a\":\"x\"}"},
+        {u"{\"a\":\"x\" // c\n,\"b\":2}", u"{\"b\":2,\"a\":\"x\"}"},
+        {u"{\"a\":1, /*c*/ \"b\":2}", u"{\"b\":2,\"a\":1}"},
+        {u"[1, /*c*/ 2,/**/]", u"[1,2]"},
+        {u"{\"a\":1,b:2,\"c\":3}", u"{\"c\":3,\"b\":2,\"a\":1}"},
+        {u"{\"a\":[1,2],\"b\":{\"c\":true}}", u"{\"b\":{\"c\":true},\"a\":[1,2]}"},
+        {u"{\"a\":\"x\\\"y\\/z\",\"b\":'\\'\\x41\\u0042\\q'}",
+         u"{\"b\":\"'ABq\",\"a\":\"x\\\"y\\/z\"}"},
+        {u"[\"\\t\\n\\r\\b\\f\"]", u"[\"\t\n\r\b\f\"]"},
+        {u"{\"a\":\"\\u00G1\"}", u"nil"},
+        {u"{\"a\":\"\\x4\"}", u"nil"},
+        {u"{\"a\":\"\\u004", u"nil"},
+        {u"{\"a\":\"x", u"nil"},
+        {u"{\"a\":\"x\"", u"nil"},
+        {u"{\"a\":1", u"nil"},
+        {u"[1,2", u"nil"},
+        {u"{\"a\" 1}", u"nil"},
+        {u"{\"a\":1 \"b\":2}", u"nil"},
+        {u"[1 2]", u"nil"},
+        {u"{\"a\":tru,\"b\":truex,\"c\":true1}", u"nil"},
+        {u"{\"a\":tru,\"b\":truex,\"c\":nulls}",
+         u"{\"c\":\"nulls\",\"b\":\"truex\",\"a\":\"tru\"}"},
+        {u"[null,true,false,Null,nul]", u"[null,true,false,\"Null\",\"nul\"]"},
+        {u"[true\u0100]", u"[\"true\u0100\"]"},
+        {u"{\"a\":-,\"b\":1.5,\"c\":1.23456,\"d\":1e3,\"e\":2.}",
+         u"{\"e\":2.,\"d\":1000,\"c\":1.23456,\"b\":1.5,\"a\":0}"},
+        {u"[1x]", u"nil"},
+        {u"[abc def , 1]", u"[\"abc def\",1]"},
+        {u"{\"a\":1,,\"b\":2}", u"nil"},
+        {u"[1,,2]", u"[1,\"\",2]"},
+        {u"{\"a\":1,}", u"{\"a\":1}"},
+        {u"{\"a\":1}}", u"{\"a\":1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Show(c.json));
+        IJsonValue value = ParseJson(c.json);
+        EXPECT_EQ(value ? value->JsonText() : std::u16string(u"nil"), c.text);
+    }
+}
+
+TEST(JsonParsedTree, NulInNamesAndStrings) {
+    const std::u16string json(u"{\"a\0b\":\"c\0d\",'e':1}", 19);
+    IJsonValue value = ParseJson(json);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->ObjectView()->MemberCount(), 2);
+    EXPECT_EQ(value->Lookup(u"a")->StringValue(), std::u16string_view(u"c\0d", 3));
+}
+
+TEST(JsonParsedTree, TheDepthLimitHoldsForPlainMembersAndElements) {
+    auto nested = [](int levels, std::u16string_view open, std::u16string_view inner,
+                     std::u16string_view close) {
+        std::u16string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    for (std::u16string_view inner : {u"1", u"\"x\"", u"true"}) {
+        SCOPED_TRACE(Show(inner));
+        EXPECT_TRUE(ParseJson(nested(31, u"[", inner, u"]")));
+        EXPECT_FALSE(ParseJson(nested(32, u"[", inner, u"]")));
+        EXPECT_TRUE(ParseJson(nested(30, u"{\"a\":", nested(1, u"{\"b\":", inner, u"}"), u"}")));
+        EXPECT_FALSE(ParseJson(nested(31, u"{\"a\":", nested(1, u"{\"b\":", inner, u"}"), u"}")));
+    }
+}
+
+} // namespace
+} // namespace melvanto
