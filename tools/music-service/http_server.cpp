@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kReadPiece = 16 * 1024;
 constexpr size_t kWritePiece = 256 * 1024;
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
+constexpr size_t kLoggedLine = 200;
 // Sockets kept free for the listener, the signal and epoll descriptors and the log.
 constexpr rlim_t kSpareDescriptors = 32;
 
@@ -249,7 +250,7 @@ private:
             case HeadState::Incomplete:
                 return;
             case HeadState::TooLarge:
-                if (!answerUnread(connection, 431)) return;
+                if (!answerUnread(connection, connection.received, 431)) return;
                 break;
             case HeadState::Complete:
                 if (!answer(connection)) return;
@@ -276,11 +277,13 @@ private:
         }
     }
 
-    // A reply to a head that cannot be read; the connection closes after it.
-    bool answerUnread(Connection& connection, int status) {
+    // A reply to a head that cannot be read; the connection closes after it. The log gets
+    // the start of its first line.
+    bool answerUnread(Connection& connection, std::string_view head, int status) {
         Reply reply = ErrorPage(status);
         reply.close = true;
         Request request;
+        request.target = head.substr(0, std::min(head.find('\n'), kLoggedLine));
         request.peer = connection.peer;
         request.localPort = m_localPort;
         m_logger(request, reply);
@@ -289,16 +292,16 @@ private:
 
     bool answer(Connection& connection) {
         const size_t length = connection.scanner.Length();
-        std::optional<Request> request =
-            ParseHead(std::string_view(connection.received).substr(0, length));
+        const std::string head = connection.received.substr(0, length);
         connection.received.erase(0, length);
         connection.scanner.Reset();
-        if (!request) return answerUnread(connection, 400);
+        std::optional<Request> request = ParseHead(head);
+        if (!request) return answerUnread(connection, head, 400);
         request->peer = connection.peer;
         request->localPort = m_localPort;
 
         const std::optional<bool> body = declaresBody(*request);
-        if (!body) return answerUnread(connection, 400);
+        if (!body) return answerUnread(connection, head, 400);
         Reply reply = replyTo(*request);
         // A body is never read, so what follows it on the connection cannot be found.
         if (*body || wantsClose(*request) || ++connection.requests >= kMostRequests)

@@ -37,7 +37,7 @@ class HttpServer {
 public:
     using Handler = std::function<Reply(const Request&)>;
     // Called with each request and the reply it gets; for a request that could not be
-    // read the request has an empty method.
+    // read the request has an empty method, and the start of its first line as target.
     using Logger = std::function<void(const Request&, const Reply&)>;
 
     // Listens on 127.0.0.1:port (0: a free port). Throws PortInUse, or std::runtime_error

@@ -57,7 +57,7 @@ void logRequest(const Request& request, const Reply& reply) {
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
     const std::string fault = reply.Header("X-Fault");
     const std::string what = request.method.empty()
-                                 ? std::string("(unreadable request)")
+                                 ? "(unreadable) " + LogText(request.target)
                                  : LogText(request.method) + " " + LogText(request.target);
     std::fprintf(stderr, "%s %s %s -> %d (%llu bytes)%s%s\n", stamp, request.peer.c_str(),
                  what.c_str(), reply.status, static_cast<unsigned long long>(reply.SentSize()),
