@@ -65,6 +65,8 @@ public:
                static_cast<ssize_t>(bytes.size());
     }
 
+    void EndSending() { ::shutdown(m_fd, SHUT_WR); }
+
     // The next reply (status 0 when none came within the limit or the connection closed).
     // A HEAD reply has no body whatever its length line says.
     Reply Read(int limitMs = kAnswerLimitMs, bool headOnly = false) {
@@ -277,6 +279,16 @@ TEST_F(MusicServiceClientsTest, RepliesCarryTheirDetails) {
         client.Send(get(target));
         EXPECT_TRUE(std::regex_match(client.Read().header("Date"), date)) << target;
     }
+}
+
+TEST_F(MusicServiceClientsTest, PipelinedRequestsBeforeTheClientsEndAreAllAnswered) {
+    Connection client(port());
+    client.Send(get(kCover) + get(kChart) + get("/nowhere"));
+    client.EndSending();
+    EXPECT_EQ(client.Read().status, 200);
+    EXPECT_EQ(client.Read().status, 200);
+    EXPECT_EQ(client.Read().status, 404);
+    EXPECT_TRUE(client.ClosedWithin(kAnswerLimitMs));
 }
 
 bool wellFormedUtf8(const std::string& text) {

@@ -50,6 +50,7 @@ struct Connection {
     HeadScanner scanner;
     int requests = 0;
     bool writeInterest = false;
+    bool peerEnded = false; // the client sent all it will send
 
     // The reply being written: its head, then body bytes [bodyAt, bodyEnd).
     std::string head;
@@ -203,7 +204,7 @@ private:
     void setWriteInterest(Connection& connection, bool write) {
         if (connection.writeInterest == write) return;
         connection.writeInterest = write;
-        watch(connection.fd, (write ? EPOLLOUT : EPOLLIN) | EPOLLRDHUP, EPOLL_CTL_MOD);
+        watch(connection.fd, write ? EPOLLOUT : EPOLLIN | EPOLLRDHUP, EPOLL_CTL_MOD);
     }
 
     void sweep() {
@@ -224,8 +225,14 @@ private:
     // Reads what arrived (when `fresh`) and answers every complete request in it, until a
     // reply cannot be written at once.
     void readRequests(Connection& connection, bool fresh) {
-        if (fresh && !receive(connection)) return closeConnection(connection);
+        if (fresh) {
+            const Received got = receive(connection);
+            if (got == Received::Failed) return closeConnection(connection);
+            // A client that ended its side after its requests still gets their replies.
+            if (got == Received::Ended) connection.peerEnded = true;
+        }
         if (connection.phase == Phase::Stalled) {
+            if (connection.peerEnded) return closeConnection(connection);
             // Whatever a client sends to a stalled reply is dropped, up to the head bound.
             if (connection.received.size() > kMostHeadBytes) closeConnection(connection);
             return;
@@ -236,6 +243,7 @@ private:
             if (start == std::string::npos) {
                 connection.received.clear();
                 connection.scanner.Reset();
+                if (connection.peerEnded) closeConnection(connection);
                 return;
             }
             if (start > 0) {
@@ -248,6 +256,7 @@ private:
             }
             switch (connection.scanner.Scan(connection.received)) {
             case HeadState::Incomplete:
+                if (connection.peerEnded) closeConnection(connection);
                 return;
             case HeadState::TooLarge:
                 if (!answerUnread(connection, connection.received, 431)) return;
@@ -259,21 +268,23 @@ private:
         }
     }
 
-    // false when the client has gone or the connection failed.
-    bool receive(Connection& connection) {
+    enum class Received { Open, Ended, Failed };
+
+    Received receive(Connection& connection) {
         char buffer[kReadPiece];
         for (;;) {
             const ssize_t got = ::recv(connection.fd, buffer, sizeof buffer, 0);
             if (got > 0) {
                 connection.received.append(buffer, static_cast<size_t>(got));
                 // The head scan refuses more than the bound; no need to take more now.
-                if (connection.received.size() > kMostHeadBytes) return true;
-                if (static_cast<size_t>(got) < sizeof buffer) return true;
+                if (connection.received.size() > kMostHeadBytes) return Received::Open;
+                if (static_cast<size_t>(got) < sizeof buffer) return Received::Open;
                 continue;
             }
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-            return false;
+            if (got == 0) return Received::Ended;
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return Received::Open;
+            return Received::Failed;
         }
     }
 
@@ -304,7 +315,8 @@ private:
         if (!body) return answerUnread(connection, head, 400);
         Reply reply = replyTo(*request);
         // A body is never read, so what follows it on the connection cannot be found.
-        if (*body || wantsClose(*request) || ++connection.requests >= kMostRequests)
+        if (*body || wantsClose(*request) || connection.peerEnded ||
+            ++connection.requests >= kMostRequests)
             reply.close = true;
         m_logger(*request, reply);
         return start(connection, reply, request->method == "HEAD");
