@@ -32,7 +32,8 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 service_port=$(head -1 "$work/port")
 
 # nginx serves the files the service sent (a query is not part of a file name for it).
-nginx_port=$((service_port == 65535 ? service_port - 1 : service_port + 1))
+nginx_port=20000
+while (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null; do nginx_port=$((nginx_port + 1)); done
 mkdir -p "$work/root/v1/restserver" "$work/root/data2/pic" "$work/nginx"
 curl -sf "http://127.0.0.1:$service_port$chart" -o "$work/root/v1/restserver/ting"
 curl -sf "http://127.0.0.1:$service_port$cover" -o "$work/root$cover"
@@ -63,6 +64,11 @@ CONF
 nginx -c "$work/nginx/nginx.conf" -p "$work/nginx" 2>"$work/nginx/start.log" &
 nginx_pid=$!
 for _ in $(seq 100); do curl -sf "http://127.0.0.1:$nginx_port$cover" -o /dev/null && break; sleep 0.1; done
+if ! curl -sf "http://127.0.0.1:$nginx_port$cover" -o /dev/null; then
+    echo "service_vs_nginx: nginx did not start:" >&2
+    cat "$work/nginx/start.log" "$work/nginx/error.log" >&2
+    exit 1
+fi
 
 # "Requests/sec" p50 p99 max (milliseconds) of one wrk run.
 measure() {

@@ -3,6 +3,7 @@
 #include "http_wire.h"
 #include "request_head.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -11,9 +12,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +31,8 @@ constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 constexpr size_t kLoggedLine = 200;
 // Sockets kept free for the listener, the signal and epoll descriptors and the log.
 constexpr rlim_t kSpareDescriptors = 32;
+// Event loops, one a core up to this many.
+constexpr unsigned kMostLoops = 4;
 
 std::runtime_error systemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -89,28 +93,24 @@ bool wantsClose(const Request& request) {
 
 class Loop {
 public:
-    Loop(int listener, const sigset_t& stopSignals, const HttpServer::Handler& handler,
-         const HttpServer::Logger& logger, const std::string& localPort)
-        : m_listener(listener), m_handler(handler), m_logger(logger),
-          m_localPort(std::stoi(localPort)) {
+    // stop: readable once the loop is to end. Loops share the listener and the handler;
+    // each takes `mostConnections` at most.
+    Loop(int listener, int stop, const HttpServer::Handler& handler,
+         const HttpServer::Logger& logger, int localPort, size_t mostConnections)
+        : m_listener(listener), m_stop(stop), m_handler(handler), m_logger(logger),
+          m_localPort(localPort), m_mostConnections(mostConnections) {
         m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        m_signals = ::signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
         m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (m_epoll < 0 || m_signals < 0 || m_spare < 0) throw systemError("cannot set up epoll");
-        watch(m_listener, EPOLLIN, EPOLL_CTL_ADD);
-        watch(m_signals, EPOLLIN, EPOLL_CTL_ADD);
-        rlimit files{};
-        ::getrlimit(RLIMIT_NOFILE, &files);
-        m_mostConnections = files.rlim_cur > kSpareDescriptors * 2
-                                ? static_cast<size_t>(files.rlim_cur - kSpareDescriptors)
-                                : kSpareDescriptors;
+        if (m_epoll < 0 || m_spare < 0) throw systemError("cannot set up epoll");
+        // One loop wakes for each new connection, not all of them.
+        watch(m_listener, EPOLLIN | EPOLLEXCLUSIVE, EPOLL_CTL_ADD);
+        watch(m_stop, EPOLLIN, EPOLL_CTL_ADD);
     }
 
     ~Loop() {
         for (auto& connection : m_connections)
             if (connection) ::close(connection->fd);
         ::close(m_spare);
-        ::close(m_signals);
         ::close(m_epoll);
     }
 
@@ -126,7 +126,7 @@ public:
             if (count < 0 && errno != EINTR) throw systemError("epoll_wait failed");
             for (int i = 0; i < count; ++i) {
                 const int fd = events[static_cast<size_t>(i)].data.fd;
-                if (fd == m_signals) return;
+                if (fd == m_stop) return;
                 if (fd == m_listener)
                     acceptAll();
                 else if (Connection* connection = find(fd))
@@ -462,13 +462,13 @@ private:
     }
 
     int m_listener;
+    int m_stop;
     const HttpServer::Handler& m_handler;
     const HttpServer::Logger& m_logger;
     int m_localPort;
+    size_t m_mostConnections;
     int m_epoll = -1;
-    int m_signals = -1;
     int m_spare = -1;
-    size_t m_mostConnections = 0;
     size_t m_open = 0;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::time_t m_dateOf = 0;
@@ -512,7 +512,31 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::Run(const sigset_t& stopSignals) {
-    Loop(m_listener, stopSignals, m_handler, m_logger, std::to_string(m_port)).Run();
+    const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop < 0) throw systemError("cannot set up the stop event");
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const size_t loops = std::clamp(std::thread::hardware_concurrency(), 1u, kMostLoops);
+    const size_t mostConnections =
+        files.rlim_cur > kSpareDescriptors * 2
+            ? static_cast<size_t>(files.rlim_cur - kSpareDescriptors) / loops
+            : kSpareDescriptors;
+
+    std::vector<std::unique_ptr<Loop>> made;
+    for (size_t i = 0; i < loops; ++i)
+        made.push_back(
+            std::make_unique<Loop>(m_listener, stop, m_handler, m_logger, m_port, mostConnections));
+    std::vector<std::thread> threads;
+    for (auto& loop : made)
+        threads.emplace_back([&loop] { loop->Run(); });
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stop, &one, sizeof one);
+    for (std::thread& thread : threads)
+        thread.join();
+    made.clear();
+    ::close(stop);
 }
 
 } // namespace melvanto::music_service

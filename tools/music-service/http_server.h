@@ -1,6 +1,7 @@
 #pragma once
-// The service's HTTP/1.1 server: one thread, non-blocking sockets and epoll, so idle and
-// slow clients hold no thread and cost only their socket and a bounded buffer.
+// The service's HTTP/1.1 server: an event loop a core (non-blocking sockets and epoll), so
+// idle and slow clients hold no thread and cost only their socket and a bounded buffer.
+// The handler and the logger are called from every loop at once.
 //
 // What a connection may take:
 //   - a request head of at most 64 KiB and 100 header lines (431 beyond, then a close);

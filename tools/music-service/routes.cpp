@@ -63,10 +63,14 @@ Reply Routes::made(const Request& request) {
     if (IsFilePath(request.path) && !IsLyricPath(request.path))
         return FileReply(m_data, request.path).value_or(ErrorPage(404));
     const std::string key = request.Header("Host") + " " + request.target;
-    if (const auto made = m_made.find(key); made != m_made.end()) return made->second;
+    {
+        const std::lock_guard<std::mutex> guard(m_madeLock);
+        if (const auto made = m_made.find(key); made != m_made.end()) return made->second;
+    }
     std::optional<Reply> reply = EndpointReply(m_data, request);
     if (!reply) reply = FileReply(m_data, request.path);
     if (!reply) reply = ErrorPage(404);
+    const std::lock_guard<std::mutex> guard(m_madeLock);
     if (m_made.size() >= kMostMadeReplies) m_made.clear();
     m_made.emplace(key, *reply);
     return *std::move(reply);

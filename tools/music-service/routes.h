@@ -11,10 +11,12 @@
 #include "service_data.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace melvanto::music_service {
 
+// Called from several threads at once.
 class Routes {
 public:
     // faults: null without --faults.
@@ -28,6 +30,7 @@ private:
 
     const ServiceData& m_data;
     FaultPlan* m_faults;
+    std::mutex m_madeLock;
     std::map<std::string, Reply> m_made;
 };
 
