@@ -29,7 +29,7 @@ constexpr size_t kReadPiece = 16 * 1024;
 constexpr size_t kWritePiece = 256 * 1024;
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 constexpr size_t kLoggedLine = 200;
-// Sockets kept free for the listener, the signal and epoll descriptors and the log.
+// Descriptors kept free for the listener, the epoll and stop descriptors and the log.
 constexpr rlim_t kSpareDescriptors = 32;
 // Event loops, one a core up to this many.
 constexpr unsigned kMostLoops = 4;
