@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
-#include <regex>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -37,10 +37,21 @@ struct Reply {
     int status = 0;
     std::string head; // the status line and header lines
     std::string body;
+    // The value of the first header line of that name (any case); "" when there is none.
     std::string header(const std::string& name) const {
-        std::smatch found;
-        const std::regex line("\r\n" + name + ": ([^\r]*)\r\n", std::regex::icase);
-        return std::regex_search(head, found, line) ? found[1].str() : std::string();
+        for (size_t start = head.find("\r\n"); start != std::string::npos;) {
+            const size_t end = head.find("\r\n", start + 2);
+            if (end == std::string::npos) break;
+            const std::string line = head.substr(start + 2, end - start - 2);
+            start = end;
+            if (line.size() < name.size() + 2 || line.compare(name.size(), 2, ": ") != 0) continue;
+            bool same = true;
+            for (size_t i = 0; i < name.size(); ++i)
+                same = same && std::tolower(static_cast<unsigned char>(line[i])) ==
+                                   std::tolower(static_cast<unsigned char>(name[i]));
+            if (same) return line.substr(name.size() + 2);
+        }
+        return {};
     }
 };
 
@@ -140,6 +151,9 @@ std::pair<int, std::string> runService(const std::string& arguments) {
 
 class MusicServiceClientsTest : public ::testing::Test {
 protected:
+    // Whatever the clients did, the service ends cleanly.
+    void TearDown() override { EXPECT_EQ(m_service.Stop(), 0) << m_service.Log(); }
+
     MusicServiceProcess m_service{MUSIC_SERVICE_PATH, {}};
     int port() const { return m_service.Port(); }
 };
@@ -255,14 +269,28 @@ TEST_F(MusicServiceClientsTest, BodiesAreRefusedUnread) {
     EXPECT_TRUE(client.ClosedWithin(kAnswerLimitMs));
 }
 
+// "Sat, 12 Dec 2026 13:45:00 GMT"
+bool isHttpDate(const std::string& text) {
+    const std::string form = "Aaa, 00 Aaa 0000 00:00:00 GMT";
+    if (text.size() != form.size()) return false;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (form[i] == '0'   ? !std::isdigit(c)
+            : form[i] == 'A' ? !std::isupper(c)
+            : form[i] == 'a' ? !std::islower(c)
+                             : c != static_cast<unsigned char>(form[i]))
+            return false;
+    }
+    return true;
+}
+
 TEST_F(MusicServiceClientsTest, RepliesCarryTheirDetails) {
     Connection client(port());
-    const std::regex date("[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} GMT");
 
     client.Send(get(kCover));
     const Reply cover = client.Read();
     EXPECT_EQ(cover.header("Accept-Ranges"), "bytes");
-    EXPECT_TRUE(std::regex_match(cover.header("Date"), date)) << cover.head;
+    EXPECT_TRUE(isHttpDate(cover.header("Date"))) << cover.head;
 
     client.Send(get(kCover, "Range: bytes=999999-1000000\r\n"));
     const Reply pastTheEnd = client.Read();
@@ -277,7 +305,7 @@ TEST_F(MusicServiceClientsTest, RepliesCarryTheirDetails) {
 
     for (const std::string& target : {kChart, std::string("/nowhere")}) {
         client.Send(get(target));
-        EXPECT_TRUE(std::regex_match(client.Read().header("Date"), date)) << target;
+        EXPECT_TRUE(isHttpDate(client.Read().header("Date"))) << target;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 
 namespace {
@@ -41,11 +40,14 @@ protected:
         EXPECT_TRUE(reply);
         if (!reply) return {};
         const std::string& text = reply->body;
+        // The text of a string or number member: up to the next quote or comma.
         const auto member = [&](const std::string& name) {
-            std::smatch found;
-            const std::regex pattern("\"" + name + "\":\"?([^\",]*)");
-            EXPECT_TRUE(std::regex_search(text, found, pattern)) << name << " in " << text;
-            return found.size() > 1 ? found[1].str() : std::string();
+            size_t at = text.find("\"" + name + "\":");
+            EXPECT_NE(at, std::string::npos) << name << " in " << text;
+            if (at == std::string::npos) return std::string();
+            at += name.size() + 3;
+            if (at < text.size() && text[at] == '"') ++at;
+            return text.substr(at, text.find_first_of("\",", at) - at);
         };
         SongFile file;
         const std::string link = member("songLink");
