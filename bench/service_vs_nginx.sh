@@ -37,6 +37,8 @@ while (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null; do nginx_port=$((n
 mkdir -p "$work/root/v1/restserver" "$work/root/data2/pic" "$work/nginx"
 curl -sf "http://127.0.0.1:$service_port$chart" -o "$work/root/v1/restserver/ting"
 curl -sf "http://127.0.0.1:$service_port$cover" -o "$work/root$cover"
+# nginx's workers run as another user: they must be able to read the files.
+chmod -R a+rX "$work"
 cat >"$work/nginx/nginx.conf" <<CONF
 worker_processes auto;
 daemon off;
@@ -66,7 +68,7 @@ nginx_pid=$!
 for _ in $(seq 100); do curl -sf "http://127.0.0.1:$nginx_port$cover" -o /dev/null && break; sleep 0.1; done
 if ! curl -sf "http://127.0.0.1:$nginx_port$cover" -o /dev/null; then
     echo "service_vs_nginx: nginx did not start:" >&2
-    cat "$work/nginx/start.log" "$work/nginx/error.log" >&2
+    tail -n 5 "$work/nginx/start.log" "$work/nginx/error.log" >&2
     exit 1
 fi
 
@@ -85,7 +87,11 @@ measure() {
         $1 == "50%" { p50 = ms($2) }
         $1 == "99%" { p99 = ms($2) }
         $1 == "Requests/sec:" { rate = $2 }
-        END { printf "%.0f %.2f %.2f %.2f\n", rate, p50, p99, max }'
+        $1 == "Non-2xx" { failed = 1 }
+        END {
+            if (failed) print "failed 0 0 0"
+            else printf "%.0f %.2f %.2f %.2f\n", rate, p50, p99, max
+        }'
 }
 
 printf "%-4s %-6s %-8s %-8s %10s %8s %8s %9s %7s\n" \

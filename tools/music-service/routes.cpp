@@ -9,8 +9,10 @@ namespace melvanto::music_service {
 
 namespace {
 
-// Made replies kept at most; the store starts over beyond (searches for ever new words).
-constexpr size_t kMostMadeReplies = 4096;
+// Bytes of made replies (and their keys) kept at most; the store starts over beyond
+// (searches for ever new words). A key longer than kLongestKey is not kept.
+constexpr size_t kMostMadeBytes = 16 * 1024 * 1024;
+constexpr size_t kLongestKey = 2048;
 
 // A file reply as a range of its bytes, when one was asked for.
 void applyRange(const Request& request, Reply& reply) {
@@ -70,9 +72,14 @@ Reply Routes::made(const Request& request) {
     std::optional<Reply> reply = EndpointReply(m_data, request);
     if (!reply) reply = FileReply(m_data, request.path);
     if (!reply) reply = ErrorPage(404);
+    if (key.size() > kLongestKey) return *std::move(reply);
+    const size_t bytes = key.size() + reply->BodySize();
     const std::lock_guard<std::mutex> guard(m_madeLock);
-    if (m_made.size() >= kMostMadeReplies) m_made.clear();
-    m_made.emplace(key, *reply);
+    if (m_madeBytes + bytes > kMostMadeBytes) {
+        m_made.clear();
+        m_madeBytes = 0;
+    }
+    if (m_made.emplace(key, *reply).second) m_madeBytes += bytes;
     return *std::move(reply);
 }
 

@@ -31,7 +31,8 @@ private:
     const ServiceData& m_data;
     FaultPlan* m_faults;
     std::mutex m_madeLock;
-    std::map<std::string, Reply> m_made;
+    std::map<std::string, Reply> m_made; // by host and target
+    size_t m_madeBytes = 0;
 };
 
 } // namespace melvanto::music_service
