@@ -48,14 +48,29 @@ protected:
 
     static std::string host() { return "127.0.0.1:" + std::to_string(s_service->Port()); }
 
-    // A file the replies link to, fetched as bytes: {status, body}.
-    static std::pair<int, std::string> fetch(const std::string& link) {
+    static std::string pathOf(const std::string& link) {
         const std::string origin = "http://" + host();
         EXPECT_EQ(link.rfind(origin, 0), 0u) << link;
+        return link.substr(origin.size());
+    }
+
+    // A file the replies link to, or the byte range of it, fetched as bytes: {status, body}.
+    static std::pair<int, std::string> fetch(const std::string& link,
+                                             const std::string& range = "") {
         httplib::Client client("127.0.0.1", s_service->Port());
-        const auto result = client.Get(link.substr(origin.size()));
+        httplib::Headers headers;
+        if (!range.empty()) headers.emplace("Range", range);
+        const auto result = client.Get(pathOf(link), headers);
         if (!result) return {0, ""};
         return {result->status, result->body};
+    }
+
+    // The length a HEAD request gives for the file; -1 without an answer.
+    static int64_t fileSize(const std::string& link) {
+        httplib::Client client("127.0.0.1", s_service->Port());
+        const auto result = client.Head(pathOf(link));
+        if (!result || result->status != 200) return -1;
+        return std::stoll(result->get_header_value("Content-Length"));
     }
 
     ServiceHosts m_hosts = ServiceHosts::AllOn(host());
@@ -157,9 +172,10 @@ TEST_F(MusicServiceTest, SongLinkGivesEachQualityWithWorkingLinks) {
                 else
                     EXPECT_GT(kbps, 320);
                 EXPECT_EQ(size, kbps * 125 * seconds);
-                const auto [status, body] = fetch(songLink);
-                EXPECT_EQ(status, 200);
-                EXPECT_EQ(body.substr(0, 4), std::string(type) == "flac" ? "fLaC" : "ID3\x04");
+                const auto [status, start] = fetch(songLink, "bytes=0-3");
+                EXPECT_EQ(status, 206);
+                EXPECT_EQ(start, std::string(type) == "flac" ? "fLaC" : "ID3\x04");
+                EXPECT_EQ(fileSize(songLink), size);
             }
             const std::string lrcLink = narrow(song.Text(M::kLrcLink));
             if (lrcLink.empty()) {

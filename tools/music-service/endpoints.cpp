@@ -14,24 +14,26 @@ constexpr int kSuccess = 22000;
 constexpr int kSongNotFound = 22005;
 constexpr size_t kSuggestionLimit = 50;
 
-void reply(httplib::Response& response, const std::string& json) {
-    response.set_content(json, "application/json; charset=utf-8");
+Reply reply(std::string json, int status = 200) {
+    Reply answer;
+    answer.status = status;
+    answer.SetContent(TextBody(std::move(json)), "application/json; charset=utf-8");
+    return answer;
 }
 
-void badRequest(httplib::Response& response, const std::string& message) {
-    response.status = 400;
-    reply(response, JsonObject().Number("error_code", 400).Text("error_message", message).Done());
+Reply badRequest(const std::string& message) {
+    return reply(JsonObject().Number("error_code", 400).Text("error_message", message).Done(), 400);
 }
 
 // "http://" and the host the client asked for, so that links work whatever port the
 // service was started on.
-std::string origin(const httplib::Request& request) {
-    std::string host = request.get_header_value("Host");
-    if (host.empty()) host = request.local_addr + ":" + std::to_string(request.local_port);
+std::string origin(const Request& request) {
+    std::string host = request.Header("Host");
+    if (host.empty()) host = "127.0.0.1:" + std::to_string(request.localPort);
     return "http://" + host;
 }
 
-std::string link(const httplib::Request& request, const std::string& path) {
+std::string link(const Request& request, const std::string& path) {
     return path.empty() ? std::string() : origin(request) + path;
 }
 
@@ -64,11 +66,10 @@ std::string xcode(const Song& song, int rate) {
     return code;
 }
 
-void suggestion(const ServiceData& data, const httplib::Request& request,
-                httplib::Response& response) {
+Reply suggestion(const ServiceData& data, const Request& request) {
     const auto query = ParseQuery(request.target);
     const auto word = query.find("word");
-    if (word == query.end()) return badRequest(response, "missing parameter: word");
+    if (word == query.end()) return badRequest("missing parameter: word");
 
     JsonArray songs;
     std::vector<std::string> artists;
@@ -96,32 +97,32 @@ void suggestion(const ServiceData& data, const httplib::Request& request,
                            .Text("artistid", std::to_string(artistId(artist)))
                            .Text("artistname", artist)
                            .Done());
-    reply(response, JsonObject()
-                        .Raw("data", JsonObject()
-                                         .Raw("song", songs.Done())
-                                         .Raw("artist", artistList.Done())
-                                         .Raw("album", "[]")
-                                         .Done())
-                        .Text("order", "song,artist,album")
-                        .Number("error_code", kSuccess)
-                        .Done());
+    return reply(JsonObject()
+                     .Raw("data", JsonObject()
+                                      .Raw("song", songs.Done())
+                                      .Raw("artist", artistList.Done())
+                                      .Raw("album", "[]")
+                                      .Done())
+                     .Text("order", "song,artist,album")
+                     .Number("error_code", kSuccess)
+                     .Done());
 }
 
-void chart(const ServiceData& data, const httplib::Request& request, httplib::Response& response) {
+Reply chart(const ServiceData& data, const Request& request) {
     const auto query = ParseQuery(request.target);
     const auto method = query.find("method");
     if (method == query.end() || method->second != "baidu.ting.billboard.billList")
-        return badRequest(response, "unknown method");
+        return badRequest("unknown method");
     const auto typeText = query.find("type");
-    if (typeText == query.end()) return badRequest(response, "missing parameter: type");
+    if (typeText == query.end()) return badRequest("missing parameter: type");
     const auto type = ParseCount(typeText->second);
-    if (!type) return badRequest(response, "type is not a number: " + typeText->second);
+    if (!type) return badRequest("type is not a number: " + typeText->second);
     const Chart* chart = data.catalogue.FindChart(*type);
-    if (!chart) return badRequest(response, "unknown chart type: " + typeText->second);
+    if (!chart) return badRequest("unknown chart type: " + typeText->second);
     int size = 10;
     if (const auto sizeText = query.find("size"); sizeText != query.end()) {
         const auto asked = ParseCount(sizeText->second);
-        if (!asked) return badRequest(response, "size is not a number: " + sizeText->second);
+        if (!asked) return badRequest("size is not a number: " + sizeText->second);
         size = *asked;
     }
 
@@ -145,20 +146,20 @@ void chart(const ServiceData& data, const httplib::Request& request, httplib::Re
                       .Text("is_new", chart->type == 1 ? "1" : "0")
                       .Done());
     }
-    reply(response,
-          JsonObject()
-              .Raw("song_list", songs.Done())
-              .Raw("billboard", JsonObject()
-                                    .Text("billboard_type", std::to_string(chart->type))
-                                    .Text("billboard_no", std::to_string(2400 + chart->type))
-                                    .Text("update_date", chart->updateDate)
-                                    .Text("billboard_songnum", std::to_string(chart->songs.size()))
-                                    .Number("havemore", count < chart->songs.size() ? 1 : 0)
-                                    .Text("name", chart->name)
-                                    .Text("comment", chart->comment)
-                                    .Done())
-              .Number("error_code", kSuccess)
-              .Done());
+    return reply(
+        JsonObject()
+            .Raw("song_list", songs.Done())
+            .Raw("billboard", JsonObject()
+                                  .Text("billboard_type", std::to_string(chart->type))
+                                  .Text("billboard_no", std::to_string(2400 + chart->type))
+                                  .Text("update_date", chart->updateDate)
+                                  .Text("billboard_songnum", std::to_string(chart->songs.size()))
+                                  .Number("havemore", count < chart->songs.size() ? 1 : 0)
+                                  .Text("name", chart->name)
+                                  .Text("comment", chart->comment)
+                                  .Done())
+            .Number("error_code", kSuccess)
+            .Done());
 }
 
 // The mp3 rate served for an asked one: the highest of 128, 192 and 320 not above it.
@@ -178,8 +179,8 @@ std::vector<std::string> splitIds(const std::string& ids) {
     return parts;
 }
 
-std::string songLinkElement(const ServiceData& data, const httplib::Request& request,
-                            const Song& song, const std::string& format, int asked) {
+std::string songLinkElement(const ServiceData& data, const Request& request, const Song& song,
+                            const std::string& format, int asked) {
     const bool flac = format == "flac";
     const int rate = flac ? song.flacRate : mp3Rate(asked);
     const bool available = rate > 0;
@@ -212,20 +213,19 @@ std::string songLinkElement(const ServiceData& data, const httplib::Request& req
         .Done();
 }
 
-void songLink(const ServiceData& data, const httplib::Request& request,
-              httplib::Response& response) {
+Reply songLink(const ServiceData& data, const Request& request) {
     const auto query = ParseQuery(request.target);
     const auto ids = query.find("songIds");
-    if (ids == query.end()) return badRequest(response, "missing parameter: songIds");
+    if (ids == query.end()) return badRequest("missing parameter: songIds");
     int rate = 128;
     if (const auto rateText = query.find("rate"); rateText != query.end()) {
         const auto asked = ParseCount(rateText->second);
-        if (!asked) return badRequest(response, "rate is not a number: " + rateText->second);
+        if (!asked) return badRequest("rate is not a number: " + rateText->second);
         rate = *asked;
     }
     std::string format = "mp3";
     if (const auto type = query.find("type"); type != query.end()) format = type->second;
-    if (format != "mp3" && format != "flac") return badRequest(response, "unknown type: " + format);
+    if (format != "mp3" && format != "flac") return badRequest("unknown type: " + format);
 
     JsonArray songList;
     bool found = false;
@@ -237,36 +237,27 @@ void songLink(const ServiceData& data, const httplib::Request& request,
         found = true;
     }
     if (!found) {
-        reply(response, JsonObject()
-                            .Number("errorCode", kSongNotFound)
-                            .Text("errorMessage", "song not found")
-                            .Done());
-        return;
+        return reply(JsonObject()
+                         .Number("errorCode", kSongNotFound)
+                         .Text("errorMessage", "song not found")
+                         .Done());
     }
-    reply(response, JsonObject()
-                        .Number("errorCode", kSuccess)
-                        .Raw("data", JsonObject()
-                                         .Text("xcode", xcode(data.catalogue.Songs().front(), rate))
-                                         .Raw("songList", songList.Done())
-                                         .Done())
-                        .Done());
+    return reply(JsonObject()
+                     .Number("errorCode", kSuccess)
+                     .Raw("data", JsonObject()
+                                      .Text("xcode", xcode(data.catalogue.Songs().front(), rate))
+                                      .Raw("songList", songList.Done())
+                                      .Done())
+                     .Done());
 }
 
 } // namespace
 
-void AddEndpoints(httplib::Server& server, const ServiceData& data) {
-    server.Get("/info/suggestion",
-               [&data](const httplib::Request& request, httplib::Response& response) {
-                   suggestion(data, request, response);
-               });
-    server.Get("/v1/restserver/ting",
-               [&data](const httplib::Request& request, httplib::Response& response) {
-                   chart(data, request, response);
-               });
-    server.Get("/data/music/fmlink",
-               [&data](const httplib::Request& request, httplib::Response& response) {
-                   songLink(data, request, response);
-               });
+std::optional<Reply> EndpointReply(const ServiceData& data, const Request& request) {
+    if (request.path == "/info/suggestion") return suggestion(data, request);
+    if (request.path == "/v1/restserver/ting") return chart(data, request);
+    if (request.path == "/data/music/fmlink") return songLink(data, request);
+    return std::nullopt;
 }
 
 } // namespace melvanto::music_service

@@ -16,10 +16,13 @@
 
 #include "service_data.h"
 
-#include <httplib.h>
+#include "http_message.h"
+
+#include <optional>
 
 namespace melvanto::music_service {
 
-void AddEndpoints(httplib::Server& server, const ServiceData& data);
+// The reply of the endpoint the request's path names; nullopt for other paths.
+std::optional<Reply> EndpointReply(const ServiceData& data, const Request& request);
 
 } // namespace melvanto::music_service

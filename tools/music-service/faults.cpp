@@ -1,8 +1,9 @@
 #include "faults.h"
 
+#include "http_wire.h"
+
 #include <array>
 #include <string>
-#include <thread>
 
 namespace melvanto::music_service {
 
@@ -11,7 +12,6 @@ namespace {
 // One reply in two fails.
 constexpr unsigned kFaultShareDivisor = 2;
 constexpr int kStormCookies = 1000;
-constexpr auto kStallSlice = std::chrono::milliseconds(50);
 
 constexpr std::array kJsonFaults = {Fault::ServerError,  Fault::EmptyBody, Fault::TruncatedJson,
                                     Fault::ArrayBody,    Fault::WrongKind, Fault::Stall,
@@ -43,18 +43,6 @@ std::string wrongKindBody(const std::string& path) {
     if (path == "/info/suggestion") return R"({"data":{"song":17},"error_code":22000})";
     if (path == "/v1/restserver/ting") return R"({"song_list":{"rank":"1"},"error_code":22000})";
     return R"({"errorCode":22000,"data":{"songList":"none"}})";
-}
-
-// A body with its own length line (the server library does not write it anew).
-void setBody(httplib::Response& response, const std::string& body, const std::string& type) {
-    response.set_content(body, type.c_str());
-    response.headers.erase("Content-Length");
-    response.set_header("Content-Length", std::to_string(body.size()));
-}
-
-std::string serverErrorPage() {
-    return "<html><head><title>500 Internal Server Error</title></head><body>"
-           "<h1>500 Internal Server Error</h1></body></html>";
 }
 
 } // namespace
@@ -105,89 +93,68 @@ std::optional<Fault> FaultPlan::next(bool cover) {
                  : kJsonFaults[kind % kJsonFaults.size()];
 }
 
-void FaultPlan::Apply(const httplib::Request& request, httplib::Response& response) {
-    if (response.status != 200) return;
+void FaultPlan::Apply(const Request& request, Reply& reply) {
+    if (reply.status != 200) return;
     const bool cover = isCover(request.path);
     if (!cover && !isJsonEndpoint(request.path)) return;
     const auto fault = next(cover);
     if (!fault) return;
 
-    const std::string body = response.body;
-    const std::string type = response.get_header_value("Content-Type");
-    // The length line of the original reply goes; the server writes the new one.
-    response.headers.erase("Content-Length");
-    response.set_header("X-Fault", std::string(FaultName(*fault)));
+    const std::string type = reply.Header("Content-Type");
+    const std::string body(reply.body->Whole().value_or(""));
+    reply.SetHeader("X-Fault", std::string(FaultName(*fault)));
     switch (*fault) {
-    case Fault::ServerError:
-        response.status = 500;
-        setBody(response, serverErrorPage(), "text/html");
+    case Fault::ServerError: {
+        const Reply page = ErrorPage(500);
+        reply.status = 500;
+        reply.SetContent(page.body, "text/html");
         return;
+    }
     case Fault::EmptyBody:
     case Fault::EmptyCover:
-        setBody(response, "", type);
+        reply.SetContent(TextBody(""), type);
         return;
     case Fault::TruncatedJson:
     case Fault::TruncatedJpeg:
-        setBody(response, body.substr(0, body.size() / 2), type);
+        reply.SetContent(TextBody(body.substr(0, body.size() / 2)), type);
         return;
     case Fault::ArrayBody:
-        setBody(response, "[" + body + "]", type);
+        reply.SetContent(TextBody("[" + body + "]"), type);
         return;
     case Fault::WrongKind:
-        setBody(response, wrongKindBody(request.path), type);
+        reply.SetContent(TextBody(wrongKindBody(request.path)), type);
         return;
-    case Fault::Stall: {
+    case Fault::Stall:
         // Bounded: the connection is given up once the stall time is over, or earlier
-        // when the client has gone, so stalled replies never pile up threads.
-        const auto stall = m_stall;
-        response.body.clear();
-        response.set_header("Content-Length", std::to_string(body.size()));
-        response.set_content_provider(
-            body.size(), type, [stall](size_t, size_t, httplib::DataSink& sink) {
-                const auto end = std::chrono::steady_clock::now() + stall;
-                while (std::chrono::steady_clock::now() < end && sink.is_writable())
-                    std::this_thread::sleep_for(kStallSlice);
-                return false;
-            });
+        // when the client has gone.
+        reply.delivery = Delivery::Stall;
+        reply.stallMs = m_stall.count();
         return;
-    }
     case Fault::ClosedPartWay:
-        response.body.clear();
-        response.set_header("Content-Length", std::to_string(body.size()));
-        response.set_content_provider(body.size(), type,
-                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                          if (offset == 0) sink.write(body.data(), body.size() / 2);
-                                          return false;
-                                      });
+        reply.delivery = Delivery::CutHalfway;
         return;
     case Fault::PngCover:
-        setBody(response, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng),
-                "image/png");
+        reply.SetContent(TextBody(std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)),
+                         "image/png");
         return;
     case Fault::CoverRedirect:
-        response.status = 302;
-        response.set_header("Location",
-                            "http://" + request.get_header_value("Host") + request.path);
-        setBody(response, "", "text/html");
+        reply.status = 302;
+        reply.SetHeader("Location", "http://" + request.Header("Host") + request.path);
+        reply.SetContent(TextBody(""), "text/html");
         return;
-    case Fault::BadChunkSize:
+    case Fault::BadChunkSize: {
         // The framing is written by hand: one good chunk, then a size that is not hex.
-        response.body.clear();
-        response.set_header("Transfer-Encoding", "chunked");
-        response.set_content_provider(type, [body](size_t offset, httplib::DataSink& sink) {
-            if (offset != 0) return false;
-            const std::string head = body.substr(0, 16);
-            const std::string framed = "10\r\n" + head + "\r\nzz\r\n" + body.substr(16) + "\r\n";
-            sink.write(framed.data(), framed.size());
-            sink.done();
-            return true;
-        });
+        const std::string framed =
+            "10\r\n" + body.substr(0, 16) + "\r\nzz\r\n" + body.substr(16) + "\r\n0\r\n\r\n";
+        reply.SetContent(TextBody(framed), type);
+        reply.SetHeader("Transfer-Encoding", "chunked");
+        reply.delivery = Delivery::AsIsThenClose;
         return;
+    }
     case Fault::CookieStorm:
-        response.set_header("Content-Length", std::to_string(body.size()));
         for (int i = 0; i < kStormCookies; ++i)
-            response.headers.emplace("Set-Cookie", "storm" + std::to_string(i) + "=" +
-                                                       std::to_string(i * 7919) + "; Path=/");
+            reply.headers.emplace_back("Set-Cookie", "storm" + std::to_string(i) + "=" +
+                                                         std::to_string(i * 7919) + "; Path=/");
         return;
     }
 }

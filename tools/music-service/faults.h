@@ -4,7 +4,7 @@
 // faults for the same sequence of requests. Every faulty reply names its fault in an
 // "X-Fault" header line, so that a test can tell what it was sent.
 
-#include <httplib.h>
+#include "http_message.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
 
     // Replaces a successful reply of a JSON endpoint or a cover by a faulty one, for a
     // seeded share of them; other replies pass unchanged.
-    void Apply(const httplib::Request& request, httplib::Response& response);
+    void Apply(const Request& request, Reply& reply);
 
 private:
     std::optional<Fault> next(bool cover);

@@ -2,12 +2,20 @@
 // The files the song-link replies point at: cover pictures (/data2/pic/NAME), lyric
 // files (/data2/lrc/ID.lrc) and song files (/data2/music/ID/ID_RATE.mp3 or .flac).
 
+#include "http_message.h"
 #include "service_data.h"
 
-#include <httplib.h>
+#include <optional>
 
 namespace melvanto::music_service {
 
-void AddFileRoutes(httplib::Server& server, const ServiceData& data);
+// The whole file the path names, or a 404 reply for a file path that names none; nullopt
+// for a path outside the file folders.
+std::optional<Reply> FileReply(const ServiceData& data, const std::string& path);
+
+// Whether the path lies in one of the file folders.
+bool IsFilePath(const std::string& path);
+// Whether the path lies in the lyric files' folder.
+bool IsLyricPath(const std::string& path);
 
 } // namespace melvanto::music_service

@@ -8,7 +8,8 @@
 
 namespace melvanto::music_service {
 
-// A JSON string literal with quotes; quotes, backslashes and control characters escaped.
+// A JSON string literal with quotes; quotes, backslashes and control characters escaped,
+// bytes that are not well-formed UTF-8 replaced by U+FFFD.
 std::string JsonString(std::string_view utf8);
 
 // Builds "{...}" member by member.

@@ -1,29 +1,21 @@
 // The stand-in music service: the three JSON endpoints the program uses, with the cover
-// pictures, lyric files and song files they point at, on 127.0.0.1.
-//
-//   music-service [--port N] [--faults [--seed N] [--stall-ms N]]
-//
-// --port N: default 8707; 0 picks a free port. --faults: a seeded share of the JSON
-// replies and covers fail (faults.h); --seed N picks the sequence (default 1), --stall-ms N
-// how long a stalled reply keeps its connection before giving up (default 35000, past
-// the program's 30 s read limit).
+// pictures, lyric files and song files they point at, on 127.0.0.1 (music-service --help
+// says how it is started).
 //
 // The first line on stdout is the port it listens on; every request is logged to stderr.
 
-#include "endpoints.h"
 #include "faults.h"
-#include "file_routes.h"
+#include "http_server.h"
+#include "log_text.h"
 #include "query.h"
+#include "routes.h"
 #include "service_data.h"
-
-#include <httplib.h>
 
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <pthread.h>
+#include <optional>
 #include <string>
-#include <thread>
 
 using namespace melvanto::music_service;
 
@@ -31,124 +23,125 @@ namespace {
 
 constexpr int kDefaultPort = 8707;
 constexpr int kDefaultStallMs = 35000;
-// Every open connection holds a thread of the pool, idle keep-alive ones included (each
-// detail window of the program keeps one to the cover host, hidden ones too), and stalled
-// replies hold theirs until they give up. A large pool and a short idle time keep either
-// from holding up other replies.
-constexpr size_t kServerThreads = 64;
-constexpr time_t kKeepAliveIdleSeconds = 2;
 
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
+constexpr const char* kUsage =
+    "usage: music-service [--port N] [--faults [--seed N] [--stall-ms N]]\n"
+    "\n"
+    "The stand-in music service for Melvanto on 127.0.0.1: the suggestion, chart and\n"
+    "song-link endpoints, and the covers, lyrics and song files their replies link to.\n"
+    "The first line it prints is the port it listens on; requests are logged to stderr.\n"
+    "\n"
+    "  --port N       listen on port N (default 8707); 0 picks a free port\n"
+    "  --faults       one reply in two of the JSON endpoints and covers fails in one of\n"
+    "                 the ways a client must survive (an error status, an empty, cut or\n"
+    "                 wrong body, a stall, a PNG, a redirect, bad chunked framing, 1,000\n"
+    "                 cookies); an X-Fault header line names the fault\n"
+    "  --seed N       with --faults: which faults come in which order (default 1); the\n"
+    "                 same seed gives the same faults for the same requests\n"
+    "  --stall-ms N   with --faults: how long a stalled reply holds its connection before\n"
+    "                 it is closed, in milliseconds (default 35000)\n"
+    "  -h, --help     show this text\n"
+    "\n"
+    "Connections: a request head may hold 64 KiB and 100 header lines; a client has 10 s\n"
+    "to send a whole head, may stay idle 5 s between requests and may make 1000 requests\n"
+    "on one connection. Request bodies are not read: only GET and HEAD are served.\n"
+    "\n"
+    "Exit status: 0 after SIGINT or SIGTERM, 1 when it cannot listen (\"port N is in\n"
+    "use\"), 2 for a bad command line.\n";
+
+void logRequest(const Request& request, const Reply& reply) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    const std::string fault = response.get_header_value("X-Fault");
-    std::fprintf(stderr, "%s %s %s %s -> %d (%zu bytes)%s%s\n", stamp, request.remote_addr.c_str(),
-                 request.method.c_str(), request.target.c_str(), response.status,
-                 response.body.size(), fault.empty() ? "" : " fault ", fault.c_str());
+    const std::string fault = reply.Header("X-Fault");
+    const std::string what = request.method.empty()
+                                 ? "(unreadable) " + LogText(request.target)
+                                 : LogText(request.method) + " " + LogText(request.target);
+    std::fprintf(stderr, "%s %s %s -> %d (%llu bytes)%s%s\n", stamp, request.peer.c_str(),
+                 what.c_str(), reply.status, static_cast<unsigned long long>(reply.SentSize()),
+                 fault.empty() ? "" : " fault ", fault.c_str());
 }
 
-// Error statuses without a body of their own (an unknown path, a missing file) get the
-// small HTML page a web server sends.
-void errorPage(const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return;
-    const std::string title =
-        response.status == 404 ? "404 Not Found" : std::to_string(response.status) + " Error";
-    response.set_content("<html><head><title>" + title + "</title></head><body><h1>" + title +
-                             "</h1></body></html>",
-                         "text/html");
-}
-
-int usage() {
-    std::fprintf(stderr, "usage: music-service [--port N] [--faults [--seed N] [--stall-ms N]]\n");
+int usageError() {
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+struct Options {
+    int port = kDefaultPort;
+    bool faults = false;
+    unsigned seed = 1;
+    int stallMs = kDefaultStallMs;
+    bool help = false;
+};
+
+// nullopt for a bad command line.
+std::optional<Options> readOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool valued =
+            argument == "--port" || argument == "--seed" || argument == "--stall-ms";
+        std::optional<int> value;
+        if (valued) {
+            if (i + 1 >= argc) return std::nullopt;
+            value = ParseCount(argv[++i]);
+            if (!value) return std::nullopt;
+        }
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--faults") {
+            options.faults = true;
+        } else if (argument == "--port" && *value <= 65535) {
+            options.port = *value;
+        } else if (argument == "--seed") {
+            options.seed = static_cast<unsigned>(*value);
+        } else if (argument == "--stall-ms") {
+            options.stallMs = *value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int port = kDefaultPort;
-    bool faults = false;
-    unsigned seed = 1;
-    int stallMs = kDefaultStallMs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--port" && i + 1 < argc) {
-            const auto value = ParseCount(argv[++i]);
-            if (!value || *value > 65535) return usage();
-            port = *value;
-        } else if (argument == "--faults") {
-            faults = true;
-        } else if (argument == "--seed" && i + 1 < argc) {
-            const auto value = ParseCount(argv[++i]);
-            if (!value) return usage();
-            seed = static_cast<unsigned>(*value);
-        } else if (argument == "--stall-ms" && i + 1 < argc) {
-            const auto value = ParseCount(argv[++i]);
-            if (!value) return usage();
-            stallMs = *value;
-        } else {
-            return usage();
-        }
+    const std::optional<Options> options = readOptions(argc, argv);
+    if (!options) return usageError();
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
 
-    // SIGINT and SIGTERM end the service cleanly: one thread waits for them.
+    // SIGINT and SIGTERM end the service cleanly: the server waits for them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
     const ServiceData data;
-    httplib::Server server;
-    AddEndpoints(server, data);
-    AddFileRoutes(server, data);
-    server.set_error_handler(errorPage);
-    server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            response.status = 500;
-            response.set_content(R"({"error_code":500,"error_message":"internal error"})",
-                                 "application/json; charset=utf-8");
-        });
-    server.set_logger(logRequest);
-    FaultPlan faultPlan(seed, std::chrono::milliseconds(stallMs));
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    // A reply's head and body leave in separate writes; without this the body of a reply
-    // on a reused connection waits for the client's delayed acknowledgement (40 ms).
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_timeout(kKeepAliveIdleSeconds);
-    if (faults) {
-        server.set_post_routing_handler(
-            [&faultPlan](const httplib::Request& request, httplib::Response& response) {
-                faultPlan.Apply(request, response);
-            });
-    }
-
-    const std::string host = "127.0.0.1";
-    const int bound =
-        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
-        std::fprintf(stderr, "music-service: cannot listen on %s:%d\n", host.c_str(), port);
+    FaultPlan faultPlan(options->seed, std::chrono::milliseconds(options->stallMs));
+    Routes routes(data, options->faults ? &faultPlan : nullptr);
+    std::optional<HttpServer> server;
+    try {
+        server.emplace(
+            options->port, [&routes](const Request& request) { return routes(request); },
+            logRequest);
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "music-service: %s\n", failure.what());
         return 1;
     }
-    std::printf("%d\n", bound);
+    std::printf("%d\n", server->Port());
     std::fflush(stdout);
-    std::fprintf(stderr, "music-service: %zu songs, %zu charts, %zu covers on http://%s:%d\n",
+    std::fprintf(stderr,
+                 "music-service: %zu songs, %zu charts, %zu covers on http://127.0.0.1:%d\n",
                  data.catalogue.Songs().size(), data.catalogue.Charts().size(), data.covers.size(),
-                 host.c_str(), bound);
-
-    std::thread stopper([&server, &stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    });
-    const bool listened = server.listen_after_bind();
-    if (!listened) {
-        // The loop ended on its own: let the waiting thread go.
-        pthread_kill(stopper.native_handle(), SIGTERM);
-    }
-    stopper.join();
-    return listened ? 0 : 1;
+                 server->Port());
+    server->Run(stopSignals);
+    return 0;
 }
