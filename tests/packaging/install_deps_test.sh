@@ -34,11 +34,11 @@ requested() { # $1: arguments of install-deps; prints the packages asked for, on
 
 run=$(requested)
 with_tests=$(requested --test)
-for p in qt6-base-dev libcurl4-openssl-dev libcpp-httplib-dev libjpeg62-turbo-dev cmake; do
+for p in qt6-base-dev libcurl4-openssl-dev libjpeg62-turbo-dev cmake; do
     grep -qx "$p" <<<"$run" || { echo "run needs $p, not asked for" >&2; exit 1; }
     grep -qx "$p" <<<"$with_tests" || { echo "--test lacks $p" >&2; exit 1; }
 done
-for p in libgtest-dev libbenchmark-dev clang-14 nginx-light xvfb desktop-file-utils dpkg-dev; do
+for p in libgtest-dev libcpp-httplib-dev libbenchmark-dev clang-14 nginx-light xvfb desktop-file-utils dpkg-dev; do
     if grep -qx "$p" <<<"$run"; then
         echo "run asks for the test tool $p" >&2
         exit 1
