@@ -41,6 +41,25 @@ constexpr int HexDigitValue(char16_t c) noexcept {
     return -1;
 }
 
+// The character a one-letter escape stands for: \b \f \n \r \t name controls; \" \\ \/ \'
+// and any other character stand for themselves (\u and \x take hex digits instead).
+constexpr char16_t EscapedCharacter(char16_t c) noexcept {
+    switch (c) {
+    case u'b':
+        return u'\b';
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    default:
+        return c;
+    }
+}
+
 constexpr bool IsDigit(char16_t c) noexcept {
     return c >= u'0' && c <= u'9';
 }

@@ -110,33 +110,8 @@ bool TJsonTokenizer::readEscape(size_t& at) {
     const size_t size = m_text.size();
     if (at + 1 >= size) return false;
     const char16_t c = text[at + 1];
-    int32_t digits = 0;
-    switch (c) {
-    case u'b':
-        m_accumulator.Append(u'\b');
-        break;
-    case u'f':
-        m_accumulator.Append(u'\f');
-        break;
-    case u'n':
-        m_accumulator.Append(u'\n');
-        break;
-    case u'r':
-        m_accumulator.Append(u'\r');
-        break;
-    case u't':
-        m_accumulator.Append(u'\t');
-        break;
-    case u'u':
-        digits = 4;
-        break;
-    case u'x':
-        digits = 2;
-        break;
-    default:
-        m_accumulator.Append(c);
-        break;
-    }
+    const int32_t digits = c == u'u' ? 4 : c == u'x' ? 2 : 0;
+    if (digits == 0) m_accumulator.Append(EscapedCharacter(c));
     at += 2;
     if (digits == 0) return true;
     // Exactly `digits` hex digits make one code unit.

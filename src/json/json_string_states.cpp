@@ -90,33 +90,13 @@ TJsonTokenizer::Step TJsonTokenizer::onBareName(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onEscape(char16_t c) {
     TJsonParseLevel& here = level();
-    switch (c) {
-    case u'b':
-        m_accumulator.Append(u'\b');
-        break;
-    case u'f':
-        m_accumulator.Append(u'\f');
-        break;
-    case u'n':
-        m_accumulator.Append(u'\n');
-        break;
-    case u'r':
-        m_accumulator.Append(u'\r');
-        break;
-    case u't':
-        m_accumulator.Append(u'\t');
-        break;
-    case u'u':
-    case u'x':
+    if (c == u'u' || c == u'x') {
         m_escape = 0;
         m_literalPosition = 0;
         here.state = c == u'u' ? JsonParseState::EscapeHex4 : JsonParseState::EscapeHex2;
         return Step::Consume;
-    default:
-        // \" \\ \/ \' and any other character stand for themselves.
-        m_accumulator.Append(c);
-        break;
     }
+    m_accumulator.Append(EscapedCharacter(c));
     here.state = here.resume;
     return Step::Consume;
 }
