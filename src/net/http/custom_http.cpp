@@ -210,7 +210,7 @@ void TNetCustomHTTP::judgeReply(TStream& stream) {
     }
     if (!LinkIsOpen()) throw ENetException("Undefined situation");
     ReadReplyBody(*this, response, stream, m_maxBodySize);
-    m_replyPending = false;
+    m_replyPending = ReplyFramedTwice(response);
 }
 
 // Nothing can supply credentials, so a challenge is never answered within the call; the
@@ -236,7 +236,7 @@ void TNetCustomHTTP::failWithReply() {
         try {
             ReadReplyBody(*this, response, body, m_maxBodySize);
             // After a 101 the connection speaks another protocol: it cannot carry a request.
-            m_replyPending = response.ResponseCode() == 101;
+            m_replyPending = response.ResponseCode() == 101 || ReplyFramedTwice(response);
         } catch (const ENetReadTimeout&) {
             throw;
         } catch (const ENetException&) {

@@ -92,6 +92,31 @@ TEST(FetchConnection, ConnectionCloseClosesBeforeReturning) {
     }
 }
 
+// A reply framed both by chunks and by a length is read by its chunks, and its
+// connection carries no further request: a box on the way may have read it by the length.
+TEST(FetchConnection, AReplyFramedTwiceClosesItsConnection) {
+    ScriptedServer server;
+    server.Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "2\r\nok\r\n0\r\n\r\n")
+        .ReceiveUntilClose()
+        .Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send(okReply("two"))
+        .ReceiveUntilClose();
+    server.Start();
+    TNetHTTP http;
+    TMemoryStream body;
+    http.FetchToStream(LocalUrl(server.Port(), "/a.jpg"), body);
+    EXPECT_FALSE(http.LinkIsOpen());
+    http.FetchToStream(LocalUrl(server.Port(), "/b.jpg"), body);
+    EXPECT_EQ(Contents(body), "oktwo");
+    http.CloseLink();
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.ConnectionCount(), 2u);
+}
+
 // A call to another port or host closes the open connection first; so does a server
 // that closed the idle connection, and bytes that came in on it uninvited.
 TEST(FetchConnection, ANewConnectionWhenTheOldOneCannotServe) {
