@@ -12,4 +12,7 @@ namespace melvanto {
 // range comes back as INT64_MAX, larger than any limit it is checked against.
 std::optional<int64_t> ReadDecimalDigits(std::string_view text);
 
+// A port text: decimal digits of 0 to 65535. Anything else fails with EConvertError.
+int ReadPortText(std::string_view text);
+
 } // namespace melvanto

@@ -260,8 +260,22 @@ TEST(FetchConnection, FailuresBeforeConnecting) {
         const std::type_info& failure;
         const char* message;
     } cases[] = {
-        {"ftp://127.0.0.1/x.jpg", typeid(ENetUnknownProtocol), ""},
-        {"gopher://127.0.0.1/", typeid(ENetUnknownProtocol), ""},
+        {"ftp://127.0.0.1/x.jpg", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"ftp\"."},
+        {"gopher://127.0.0.1/", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"gopher\"."},
+        {"ftp://127.0.0.1:21/x.jpg", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"ftp\"."},
+        {"file://127.0.0.1:80/etc/passwd", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"file\"."},
+        // A port is decimal digits of 0 to 65535, nothing else.
+        {"http://127.0.0.1:+80/", typeid(EConvertError), "'+80' is not a valid integer value"},
+        {"http://127.0.0.1:0x50/", typeid(EConvertError), "'0x50' is not a valid integer value"},
+        {"http://127.0.0.1:$50/", typeid(EConvertError), "'$50' is not a valid integer value"},
+        {"http://127.0.0.1: 80/", typeid(EConvertError), "' 80' is not a valid integer value"},
+        {"http://127.0.0.1:65536/", typeid(EConvertError), "'65536' is not a valid port number"},
+        {"http://127.0.0.1:4294967376/", typeid(EConvertError),
+         "'4294967376' is not a valid port number"},
         {"https://127.0.0.1/x.jpg", typeid(ENetIOHandlerPropInvalid),
          "IOHandler value is not valid"},
         {"http://127.0.0.1:8o/x.jpg", typeid(EConvertError), "'8o' is not a valid integer value"},
