@@ -14,6 +14,16 @@ std::string defaultPath(std::string_view requestPath) {
     return std::string(requestPath.substr(0, lastSlash));
 }
 
+// A control byte other than HTAB has no place in a cookie, and a CR, LF or NUL sent back
+// in the "Cookie" line would end that line early.
+bool holdsControlByte(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TNetCookieManager::TakeCookie(std::string_view text, std::string_view host,
@@ -34,7 +44,11 @@ void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> coo
                                          std::string_view host, std::string_view requestPath) {
     // A cookie larger than any server needs is left out, as browsers do.
     if (cookie->Name().size() + cookie->Value().size() > MaxCookieSize) return;
-    if (cookie->Domain().empty()) cookie->SetDomain(std::string(host));
+    if (holdsControlByte(cookie->Name()) || holdsControlByte(cookie->Value())) return;
+    if (cookie->Domain().empty()) {
+        cookie->SetDomain(std::string(host));
+        cookie->SetHostOnly(true);
+    }
     // Without a path the cookie would match no request at all.
     if (cookie->Path().empty()) cookie->SetPath(defaultPath(requestPath));
     if (!cookie->AcceptsHost(host)) return;
