@@ -188,6 +188,7 @@ bool TNetCustomHTTP::connectOrReuse() {
 
 void TNetCustomHTTP::sendRequest() {
     TNetHTTPRequest& request = m_protocol.Request();
+    request.SetTargetSpace(protectionSpace());
     request.WriteHeaderLines();
     if (m_cookieManager)
         request.RawHeaders().SetValue(
@@ -235,18 +236,27 @@ void TNetCustomHTTP::judgeReply(TStream& stream) {
 }
 
 // Nothing can supply credentials, so a challenge is never answered within the call; the
-// state it leaves makes every later request carry "Authorization", also after the
-// connection closes.
+// state it leaves makes every later request to the same scheme, host and port carry
+// "Authorization", also after the connection closes.
 void TNetCustomHTTP::takeChallenge() {
     TNetHTTPRequest& request = m_protocol.Request();
-    if (request.Authentication()) return;
+    const std::string space = protectionSpace();
+    if (request.Authentication() && request.AuthenticationSpace() == space) return;
     for (const std::string& challenge : m_protocol.Response().WWWAuthenticate()) {
         const std::string_view scheme = std::string_view(challenge).substr(0, challenge.find(' '));
         if (sameText(scheme, "Basic")) {
-            request.SetAuthentication(TNetBasicAuthentication());
+            request.SetAuthentication(TNetBasicAuthentication(), space);
             return;
         }
     }
+}
+
+// Scheme, host and port of the connection: the bounds within which credentials hold.
+std::string TNetCustomHTTP::protectionSpace() const {
+    std::string space = "http://" + Host() + ":" + std::to_string(Port());
+    for (char& c : space)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return space;
 }
 
 void TNetCustomHTTP::failWithReply() {

@@ -91,6 +91,7 @@ private:
     void judgeReply(TStream& stream);
     void takeChallenge();
     [[noreturn]] void failWithReply();
+    std::string protectionSpace() const;
 
     TNetHTTPProtocol m_protocol;
     TNetURI m_url;

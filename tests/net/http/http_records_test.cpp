@@ -93,7 +93,8 @@ TEST(HttpRequest, HeaderLinesInTheirOrderAndOnlyWithAValue) {
 
     request.SetContentLength(0);
     request.SetContentType("");
-    request.SetAuthentication(TNetBasicAuthentication());
+    request.SetAuthentication(TNetBasicAuthentication(), "http://img.example:8080");
+    request.SetTargetSpace("http://img.example:8080");
     request.WriteHeaderLines();
     EXPECT_EQ(request.RawHeaders().Lines(), (std::vector<std::string>{
                                                 "Content-Length: 0",
@@ -101,6 +102,16 @@ TEST(HttpRequest, HeaderLinesInTheirOrderAndOnlyWithAValue) {
                                                 "Accept: text/html, */*",
                                                 "User-Agent: Mozilla/3.0 (compatible; Melvanto)",
                                                 "Authorization: Basic Og==",
+                                            }));
+
+    // Credentials stay with the protection space that challenged.
+    request.SetTargetSpace("http://img.example:8081");
+    request.WriteHeaderLines();
+    EXPECT_EQ(request.RawHeaders().Lines(), (std::vector<std::string>{
+                                                "Content-Length: 0",
+                                                "Host: img.example:8080",
+                                                "Accept: text/html, */*",
+                                                "User-Agent: Mozilla/3.0 (compatible; Melvanto)",
                                             }));
 
     request.ResetHeaderFields();
