@@ -1,5 +1,8 @@
 #include "net/cookies/cookie_manager.h"
 
+#include "net/cookies/byte_text.h"
+#include "platform/publicsuffix/public_suffix.h"
+
 #include <memory>
 
 namespace melvanto {
@@ -24,6 +27,13 @@ bool holdsControlByte(std::string_view text) {
     return false;
 }
 
+// Host names are compared without the trailing dot of a fully qualified name:
+// "evil.test." is the host evil.test.
+std::string_view withoutTrailingDot(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
+}
+
 } // namespace
 
 void TNetCookieManager::TakeCookie(std::string_view text, std::string_view host,
@@ -45,6 +55,18 @@ void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> coo
     // A cookie larger than any server needs is left out, as browsers do.
     if (cookie->Name().size() + cookie->Value().size() > MaxCookieSize) return;
     if (holdsControlByte(cookie->Name()) || holdsControlByte(cookie->Value())) return;
+    host = withoutTrailingDot(host);
+    cookie->SetDomain(std::string(withoutTrailingDot(cookie->Domain())));
+    // A public suffix (co.uk, or a single label) is no domain a host may set cookies for;
+    // the host that is one may set them for itself alone.
+    if (!cookie->Domain().empty()) {
+        std::string_view domain = cookie->Domain();
+        if (domain.front() == '.') domain.remove_prefix(1);
+        if (IsPublicSuffix(domain)) {
+            if (!SameText(domain, host)) return;
+            cookie->SetDomain("");
+        }
+    }
     if (cookie->Domain().empty()) {
         cookie->SetDomain(std::string(host));
         cookie->SetHostOnly(true);
@@ -59,7 +81,7 @@ void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> coo
 std::string TNetCookieManager::CookieHeaderValue(std::string_view host, std::string_view path,
                                                  bool secure) {
     m_cookies.DropExpiredCookies();
-    return m_cookies.HeaderValue(host, path, secure);
+    return m_cookies.HeaderValue(withoutTrailingDot(host), path, secure);
 }
 
 void TNetCookieManager::DropExpiredCookies() {

@@ -326,6 +326,62 @@ TEST_F(CookieManagerTest, ExpiredCookiesAreStoredAndGoneByTheNextRequest) {
 // A Max-Age of zero or less deletes the cookie at once, also one stored earlier and one
 // whose Expires lies far ahead; Max-Age wins over Expires either way round. A Max-Age
 // that is not a number is left out.
+// No host sets cookies for a public suffix of the public suffix list (a whole country's
+// registry, a hosting service's customers, any single label), with or without the
+// trailing dot of a fully qualified name; a host that is such a suffix keeps its own.
+TEST_F(CookieManagerTest, NoCookiesForAPublicSuffix) {
+    struct Case {
+        const char* title;
+        Reply reply;
+        const char* host;
+        const char* header;
+    } cases[] = {
+        {"a country's registry", {"id=1; path=/; domain=.co.uk", "evil.co.uk"}, "victim.co.uk", ""},
+        {"a registry in capitals",
+         {"id=1; path=/; domain=.CO.UK", "EVIL.co.uk"},
+         "victim.co.uk",
+         ""},
+        {"a hosting service's customers",
+         {"id=1; path=/; domain=.github.io", "evil.github.io"},
+         "victim.github.io",
+         ""},
+        {"a single label with a trailing dot",
+         {"id=1; path=/; domain=.test.", "evil.test."},
+         "victim.test",
+         ""},
+        {"a single label from a host with a trailing dot",
+         {"id=1; path=/; domain=.test", "evil.test."},
+         "victim.test",
+         ""},
+        {"a registered domain below a suffix",
+         {"id=1; path=/; domain=.example.co.uk", "www.example.co.uk"},
+         "shop.example.co.uk",
+         "id=1"},
+        {"a host that is a suffix sets cookies for itself alone",
+         {"id=1; path=/; domain=github.io", "github.io"},
+         "github.io",
+         "id=1"},
+        {"... and not for the hosts below it",
+         {"id=1; path=/; domain=github.io", "github.io"},
+         "evil.github.io",
+         ""},
+        {"a host with a trailing dot is the same host",
+         {"id=1; path=/", "img.x.y."},
+         "img.x.y",
+         "id=1"},
+        {"a request with a trailing dot goes to the same host",
+         {"id=1; path=/", "img.x.y"},
+         "img.x.y.",
+         "id=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TNetCookieManager manager;
+        take(manager, c.reply);
+        EXPECT_EQ(manager.CookieHeaderValue(c.host, "/", false), c.header);
+    }
+}
+
 TEST_F(CookieManagerTest, MaxAgeOfZeroOrLessDeletesAndWinsOverExpires) {
     TNetCookieManager manager;
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
