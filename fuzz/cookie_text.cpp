@@ -1,5 +1,6 @@
 // Reply-line cookie texts and Internet dates from any bytes: storing, sending and date
-// reading must neither crash nor break their promises.
+// reading must neither crash nor break their promises: no control byte comes back, and
+// no cookie reaches a host its setter may not set it for.
 #include "base/errors.h"
 #include "net/cookies/cookie_manager.h"
 #include "net/cookies/internet_date.h"
@@ -16,8 +17,13 @@ using namespace melvanto;
 
 namespace {
 
-// Every item of a "Cookie" line is name=value with a value.
+// Every item of a "Cookie" line is name=value with a value, and no control byte but HTAB
+// is in it.
 bool wellFormedHeader(std::string_view header) {
+    for (char c : header) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) return false;
+    }
     while (!header.empty()) {
         const size_t end = header.find("; ");
         const std::string_view item = header.substr(0, end);
@@ -55,12 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TNetCookieManager manager;
     manager.TakeCookie(text, "img.x.y", "/pics/a.jpg");
     manager.TakeCookie(text, "127.0.0.1", std::string(text));
+    // An address written short, a host below a public suffix, a host with a trailing dot.
+    manager.TakeCookie(text, "127.0.1", "/");
+    manager.TakeCookie(text, "evil.co.uk", "/");
+    manager.TakeCookie(text, "evil.test.", "/");
     try {
         manager.TakeCookie2(text, "a.b.x.y", "/");
     } catch (const EConvertError&) {
         // A port list item that is not a whole number.
     }
-    for (const char* host : {"img.x.y", "127.0.0.1", "a.b.x.y", "x.y"}) {
+    // None of the hosts above may set a cookie that reaches these: another address that
+    // ends alike, a sibling under the same public suffix, a sibling under a single label.
+    for (const char* host : {"127.127.0.1", "victim.co.uk", "victim.test", "127.5.0.1"})
+        if (!manager.CookieHeaderValue(host, "/", false).empty()) std::abort();
+    // A host-only cookie of img.x.y reaches no host below it: whatever goes to a.img.x.y
+    // came from a domain cookie that also goes to the sibling b.img.x.y.
+    if (manager.CookieHeaderValue("a.img.x.y", "/", false) !=
+        manager.CookieHeaderValue("b.img.x.y", "/", false))
+        std::abort();
+    for (const char* host : {"img.x.y", "127.0.0.1", "a.b.x.y", "x.y", "127.0.1", "evil.co.uk"}) {
         for (bool secure : {false, true}) {
             if (!wellFormedHeader(manager.CookieHeaderValue(host, "/pics/", secure))) std::abort();
             if (!wellFormedHeader(manager.CookieHeaderValue(host, text, secure))) std::abort();

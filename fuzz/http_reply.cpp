@@ -97,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             http.FetchToStream(url, stream);
             check(http.ResponseCode() / 100 == 2);
+            // A success has a status line of "HTTP/1.x " and three digits.
+            const std::string& status = http.Response().ResponseText();
+            check(status.starts_with("HTTP/1.") && status.size() >= 12 && status[8] == ' ');
         } catch (const melvanto::ENetHTTPProtocolException& failure) {
             check(stream.Size() == 6 && stream.Position() == 6);
             check(failure.StatusCode() == http.ResponseCode());

@@ -23,23 +23,26 @@ std::string systemError(const char* call) {
 
 } // namespace
 
-ScriptedServer::ScriptedServer() {
+ScriptedServer::ScriptedServer(const char* address) {
     m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0) throw std::runtime_error(systemError("socket"));
     int on = 1;
     setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    if (inet_pton(AF_INET, address, &bound.sin_addr) != 1) {
+        close(m_listenFd);
+        throw std::runtime_error(std::string("not an IPv4 address: ") + address);
+    }
+    socklen_t length = sizeof bound;
+    if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 ||
         listen(m_listenFd, 16) != 0 ||
-        getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         std::string what = systemError("bind/listen");
         close(m_listenFd);
         throw std::runtime_error(what);
     }
-    m_port = ntohs(address.sin_port);
+    m_port = ntohs(bound.sin_port);
 }
 
 ScriptedServer::~ScriptedServer() {

@@ -1,5 +1,5 @@
 #pragma once
-// A scripted raw-socket TCP server on 127.0.0.1 for tests where the exact bytes on the
+// A scripted raw-socket TCP server on loopback for tests where the exact bytes on the
 // wire matter. The test writes a script of steps, starts it, and the server plays it on
 // its own thread: accept a connection, read until a marker or a count, write exact
 // bytes, wait for a cue from the test, close gracefully or with a reset. Everything it
@@ -36,7 +36,9 @@ namespace melvanto::test {
 
 class ScriptedServer {
 public:
-    ScriptedServer();
+    // Listens on address, any of the loopback range (127.0.0.2 stands in for a second
+    // host).
+    explicit ScriptedServer(const char* address = "127.0.0.1");
     // Stops the script where it is (cues are no longer waited for) and closes everything.
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;

@@ -1,12 +1,14 @@
 #include "net/cookies/cookie.h"
 
 #include "base/str_to_int.h"
+#include "net/cookies/address_host.h"
 #include "net/cookies/byte_text.h"
 #include "net/cookies/cookie_pieces.h"
 #include "net/cookies/internet_date.h"
 #include "platform/clock/local_clock.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace melvanto {
 
@@ -35,6 +37,20 @@ bool isDottedAddress(std::string_view text) {
 std::string_view parentDomain(std::string_view host) {
     const size_t dot = host.find('.');
     return dot == std::string_view::npos ? std::string_view() : host.substr(dot);
+}
+
+// A Max-Age value: an optional "-" and decimal digits, held to the 32-bit range; nothing
+// for any other text, which leaves the attribute out.
+std::optional<int32_t> readMaxAge(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(negative ? -value : value);
 }
 
 std::string stripPathQuotes(std::string path) {
@@ -85,7 +101,8 @@ bool TNetNetscapeCookie::AcceptsHost(std::string_view host) const {
     // top-level domain.
     if (!domain.empty() && domain.front() == '.' && domain.find('.', 1) == std::string::npos)
         return false;
-    if (isDottedAddress(host)) return domain == host;
+    // An address is no domain: it matches itself only, in any of its written forms.
+    if (DenotesIpv4Address(host)) return SameText(domain, host);
     if (host.empty() || host.front() != '.') {
         if ((domain.empty() || domain.front() != '.') && !isDottedAddress(domain))
             return domain == host;
@@ -96,11 +113,14 @@ bool TNetNetscapeCookie::AcceptsHost(std::string_view host) const {
 
 void TNetCookieRFC2109::LoadProperties(const TNetCookiePieces& pieces) {
     TNetNetscapeCookie::LoadProperties(pieces);
-    m_maxAge = TryStrToInt(pieces.AttributeValue("MAX-AGE")).value_or(-1);
+    const std::optional<int32_t> maxAge = readMaxAge(pieces.AttributeValue("MAX-AGE"));
+    m_maxAge = maxAge.value_or(-1);
     m_version = pieces.AttributeValue("VERSION");
     m_comment = pieces.AttributeValue("COMMENT");
-    if (Expires().empty() && m_maxAge >= 0)
-        SetExpires(WriteInternetDate(UtcToLocal(UtcNow() + m_maxAge / SecondsPerDay)));
+    // Max-Age wins over Expires; zero or less expires the cookie at once, which is how a
+    // server deletes it.
+    if (maxAge)
+        SetExpires(WriteInternetDate(UtcToLocal(UtcNow() + std::max(*maxAge, 0) / SecondsPerDay)));
 }
 
 void TNetCookieRFC2965::LoadProperties(const TNetCookiePieces& pieces) {

@@ -36,6 +36,10 @@ public:
     // The expiry date text; empty for a cookie that lives as long as its store.
     const std::string& Expires() const { return m_expires; }
     bool Secure() const { return m_secure; }
+    // Set by the store for a cookie that named no domain: it goes back to exactly the
+    // host that set it.
+    bool HostOnly() const { return m_hostOnly; }
+    void SetHostOnly(bool hostOnly) { m_hostOnly = hostOnly; }
 
     void SetPath(std::string path) { m_path = std::move(path); }
     void SetDomain(std::string domain) { m_domain = std::move(domain); }
@@ -52,6 +56,7 @@ private:
     std::string m_domain;
     std::string m_expires;
     bool m_secure = false;
+    bool m_hostOnly = false;
 };
 
 class TNetCookieRFC2109 : public TNetNetscapeCookie {

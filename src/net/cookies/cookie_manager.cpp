@@ -1,5 +1,8 @@
 #include "net/cookies/cookie_manager.h"
 
+#include "net/cookies/byte_text.h"
+#include "platform/publicsuffix/public_suffix.h"
+
 #include <memory>
 
 namespace melvanto {
@@ -12,6 +15,23 @@ std::string defaultPath(std::string_view requestPath) {
     const size_t lastSlash = requestPath.rfind('/');
     if (requestPath.empty() || requestPath.front() != '/' || lastSlash == 0) return "/";
     return std::string(requestPath.substr(0, lastSlash));
+}
+
+// A control byte other than HTAB has no place in a cookie, and a CR, LF or NUL sent back
+// in the "Cookie" line would end that line early.
+bool holdsControlByte(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+// Host names are compared without the trailing dot of a fully qualified name:
+// "evil.test." is the host evil.test.
+std::string_view withoutTrailingDot(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
 }
 
 } // namespace
@@ -34,7 +54,23 @@ void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> coo
                                          std::string_view host, std::string_view requestPath) {
     // A cookie larger than any server needs is left out, as browsers do.
     if (cookie->Name().size() + cookie->Value().size() > MaxCookieSize) return;
-    if (cookie->Domain().empty()) cookie->SetDomain(std::string(host));
+    if (holdsControlByte(cookie->Name()) || holdsControlByte(cookie->Value())) return;
+    host = withoutTrailingDot(host);
+    cookie->SetDomain(std::string(withoutTrailingDot(cookie->Domain())));
+    // A public suffix (co.uk, or a single label) is no domain a host may set cookies for;
+    // the host that is one may set them for itself alone.
+    if (!cookie->Domain().empty()) {
+        std::string_view domain = cookie->Domain();
+        if (domain.front() == '.') domain.remove_prefix(1);
+        if (IsPublicSuffix(domain)) {
+            if (!SameText(domain, host)) return;
+            cookie->SetDomain("");
+        }
+    }
+    if (cookie->Domain().empty()) {
+        cookie->SetDomain(std::string(host));
+        cookie->SetHostOnly(true);
+    }
     // Without a path the cookie would match no request at all.
     if (cookie->Path().empty()) cookie->SetPath(defaultPath(requestPath));
     if (!cookie->AcceptsHost(host)) return;
@@ -45,7 +81,7 @@ void TNetCookieManager::takeParsedCookie(std::unique_ptr<TNetNetscapeCookie> coo
 std::string TNetCookieManager::CookieHeaderValue(std::string_view host, std::string_view path,
                                                  bool secure) {
     m_cookies.DropExpiredCookies();
-    return m_cookies.HeaderValue(host, path, secure);
+    return m_cookies.HeaderValue(withoutTrailingDot(host), path, secure);
 }
 
 void TNetCookieManager::DropExpiredCookies() {

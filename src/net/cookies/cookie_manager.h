@@ -21,7 +21,8 @@ public:
 
     // The value of a "Set-cookie" line, and of a "Set-cookie2" line, received from host for
     // a request of requestPath. A cookie that names no path gets the directory of
-    // requestPath, so that it is sent back to where it came from. The store's limits
+    // requestPath, so that it is sent back to where it came from. A cookie whose name or
+    // value holds a control byte other than HTAB is dropped. The store's limits
     // (TNetCookies) apply. TakeCookie2 fails with
     // EConvertError for a port list item that is not a whole number.
     void TakeCookie(std::string_view text, std::string_view host, std::string_view requestPath);

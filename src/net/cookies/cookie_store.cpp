@@ -1,5 +1,6 @@
 #include "net/cookies/cookie_store.h"
 
+#include "net/cookies/address_host.h"
 #include "net/cookies/byte_text.h"
 #include "net/cookies/internet_date.h"
 #include "platform/clock/local_clock.h"
@@ -17,9 +18,11 @@ bool endsWithText(std::string_view text, std::string_view tail) {
 
 // The cookie's domain is the host itself or one of the domains above it: "img.x.y" and
 // ".x.y" both fit the host img.x.y (and a.img.x.y), while neither fits
-// img.x.y.example.net, where the text merely occurs.
+// img.x.y.example.net, where the text merely occurs. An address fits itself only.
 bool domainFitsHost(std::string_view domain, std::string_view host) {
     if (SameText(domain, host)) return true;
+    // An address is no domain and has none above it.
+    if (DenotesIpv4Address(host)) return false;
     if (domain.empty()) return false;
     if (domain.front() == '.') return endsWithText(host, domain);
     return host.size() > domain.size() && endsWithText(host, domain) &&
@@ -101,6 +104,7 @@ std::string TNetCookies::HeaderValue(std::string_view host, std::string_view pat
         const NameList& names = m_domains.Object(d);
         for (size_t i = names.Count(); i-- > 0;) {
             const TNetNetscapeCookie& cookie = *names.Object(i).cookie;
+            if (cookie.HostOnly() && !SameText(cookie.Domain(), host)) continue;
             if (!pathFitsRequest(cookie.Path(), path)) continue;
             if (cookie.Secure() && !secure) continue;
             if (cookie.Value().empty()) continue;

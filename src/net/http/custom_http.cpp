@@ -1,9 +1,9 @@
 #include "net/http/custom_http.h"
 
 #include "base/errors.h"
-#include "base/str_to_int.h"
 #include "net/http/header_fold.h"
 #include "net/http/reply_body.h"
+#include "net/tcp/decimal_digits.h"
 
 #include <string_view>
 
@@ -17,6 +17,25 @@ bool sameText(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
+}
+
+// A space or control byte in the target would reshape the request line, so it goes out
+// percent-encoded; every other byte goes as the URL gives it.
+std::string cleanTarget(std::string_view target) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string clean;
+    clean.reserve(target.size());
+    for (char c : target) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            clean += '%';
+            clean += hex[byte >> 4];
+            clean += hex[byte & 0xF];
+        } else {
+            clean += c;
+        }
+    }
+    return clean;
 }
 
 bool saysClose(std::string_view value) {
@@ -112,9 +131,15 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
     if (url.find_first_of("\r\n") != std::string::npos)
         throw ENetException("URL contains a line break.");
 
+    const TNetURI parts(url);
+    // Only plain http is fetched; https fails below for want of a secure handler. Any
+    // other scheme (file, ftp) would be sent to an http server as if it were http.
+    if (!parts.Protocol().empty() && !sameText(parts.Protocol(), "http") &&
+        !sameText(parts.Protocol(), "https"))
+        throw ENetUnknownProtocol("Only http addresses can be fetched, not \"" + parts.Protocol() +
+                                  "\".");
     TNetHTTPRequest& request = m_protocol.Request();
     request.SetURL(url);
-    const TNetURI parts(url);
     if (!parts.Username().empty()) {
         request.SetUsername(parts.Username());
         request.SetPassword(parts.Password());
@@ -130,20 +155,16 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
     // Without a port the protocol's own, also after a request to another port.
     if (!parts.Port().empty())
         m_url.SetPort(parts.Port());
-    else if (sameText(m_url.Protocol(), "http"))
-        m_url.SetPort("80");
-    else if (sameText(m_url.Protocol(), "https"))
-        m_url.SetPort("443");
     else
-        throw ENetUnknownProtocol("");
+        m_url.SetPort(sameText(m_url.Protocol(), "https") ? "443" : "80");
 
-    request.SetTarget(m_url.Path() + m_url.Document() + m_url.Params());
+    request.SetTarget(cleanTarget(m_url.Path() + m_url.Document() + m_url.Params()));
     request.SetContentLength(-1);
     request.SetHost(m_url.Port() == "80" ? m_url.Host() : m_url.Host() + ":" + m_url.Port());
 }
 
 bool TNetCustomHTTP::connectOrReuse() {
-    const int port = StrToInt(m_url.Port());
+    const int port = ReadPortText(m_url.Port());
     if (!sameText(m_url.Host(), Host()) || port != Port()) {
         CloseLink();
         SetHost(m_url.Host());
@@ -167,6 +188,7 @@ bool TNetCustomHTTP::connectOrReuse() {
 
 void TNetCustomHTTP::sendRequest() {
     TNetHTTPRequest& request = m_protocol.Request();
+    request.SetTargetSpace(protectionSpace());
     request.WriteHeaderLines();
     if (m_cookieManager)
         request.RawHeaders().SetValue(
@@ -210,22 +232,31 @@ void TNetCustomHTTP::judgeReply(TStream& stream) {
     }
     if (!LinkIsOpen()) throw ENetException("Undefined situation");
     ReadReplyBody(*this, response, stream, m_maxBodySize);
-    m_replyPending = false;
+    m_replyPending = ReplyFramedTwice(response);
 }
 
 // Nothing can supply credentials, so a challenge is never answered within the call; the
-// state it leaves makes every later request carry "Authorization", also after the
-// connection closes.
+// state it leaves makes every later request to the same scheme, host and port carry
+// "Authorization", also after the connection closes.
 void TNetCustomHTTP::takeChallenge() {
     TNetHTTPRequest& request = m_protocol.Request();
-    if (request.Authentication()) return;
+    const std::string space = protectionSpace();
+    if (request.Authentication() && request.AuthenticationSpace() == space) return;
     for (const std::string& challenge : m_protocol.Response().WWWAuthenticate()) {
         const std::string_view scheme = std::string_view(challenge).substr(0, challenge.find(' '));
         if (sameText(scheme, "Basic")) {
-            request.SetAuthentication(TNetBasicAuthentication());
+            request.SetAuthentication(TNetBasicAuthentication(), space);
             return;
         }
     }
+}
+
+// Scheme, host and port of the connection: the bounds within which credentials hold.
+std::string TNetCustomHTTP::protectionSpace() const {
+    std::string space = "http://" + Host() + ":" + std::to_string(Port());
+    for (char& c : space)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return space;
 }
 
 void TNetCustomHTTP::failWithReply() {
@@ -236,7 +267,7 @@ void TNetCustomHTTP::failWithReply() {
         try {
             ReadReplyBody(*this, response, body, m_maxBodySize);
             // After a 101 the connection speaks another protocol: it cannot carry a request.
-            m_replyPending = response.ResponseCode() == 101;
+            m_replyPending = response.ResponseCode() == 101 || ReplyFramedTwice(response);
         } catch (const ENetReadTimeout&) {
             throw;
         } catch (const ENetException&) {

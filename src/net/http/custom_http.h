@@ -32,11 +32,12 @@ public:
     // Fails with ENetHTTPProtocolException (message: the status line as received) for
     // a status other than 2xx, for a redirect (3xx but 304, or any reply with a
     // "Location"), and for a status line that cannot be read (code -1); the caller's
-    // stream is not touched then. Fails with ENetUnknownProtocol (no message) for a
-    // protocol other than http and https in a URL without a port, with
-    // ENetIOHandlerPropInvalid "IOHandler value is not valid" for https, before
-    // anything is sent, and with EConvertError for a port that is not a whole number.
-    // A URL without a port goes to its protocol's default port. Interim replies (1xx but
+    // stream is not touched then. Fails with ENetUnknownProtocol for a protocol other
+    // than http and https, with ENetIOHandlerPropInvalid "IOHandler value is not valid"
+    // for https, before anything is sent, and with EConvertError for a port that is not
+    // decimal digits of 0 to 65535. A space or control byte of the target goes out
+    // percent-encoded. A URL without a port goes to its protocol's default port.
+    // Interim replies (1xx but
     // 101) are read past. A kept connection that fails before any byte of the reply came
     // gets the request once more on a fresh connection.
     void FetchToStream(const std::string& url, TStream& stream);
@@ -90,6 +91,7 @@ private:
     void judgeReply(TStream& stream);
     void takeChallenge();
     [[noreturn]] void failWithReply();
+    std::string protectionSpace() const;
 
     TNetHTTPProtocol m_protocol;
     TNetURI m_url;

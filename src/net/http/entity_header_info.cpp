@@ -1,6 +1,11 @@
 #include "net/http/entity_header_info.h"
 
-#include "base/str_to_int.h"
+#include "net/http/header_fold.h"
+#include "net/tcp/decimal_digits.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace melvanto {
 
@@ -13,9 +18,35 @@ TNetEntityHeaderInfo::TNetEntityHeaderInfo() {
 void TNetEntityHeaderInfo::ReadHeaderFields() {
     m_connection = m_rawHeaders.Value("Connection");
     m_contentType = m_rawHeaders.Value("Content-Type");
-    // Value() gives the text trimmed already.
-    const auto length = TryStrToInt(m_rawHeaders.Value("Content-Length"));
-    m_contentLength = length && *length >= 0 ? *length : -1;
+    readContentLength();
+}
+
+// Every "Content-Length" line, and every member of a comma list in one, must give the
+// same number: a reply of two lengths has no one body to read. A length that is not
+// decimal digits, or beyond the signed 32-bit range, counts as none.
+void TNetEntityHeaderInfo::readContentLength() {
+    m_contentLength = -1;
+    m_contentLengthsDiffer = false;
+    std::optional<std::string_view> first;
+    const std::vector<std::string> values = m_rawHeaders.CollectValues("Content-Length");
+    for (std::string_view list : values) {
+        for (;;) {
+            const size_t comma = list.find(',');
+            const std::string_view member = TrimHeaderBlanks(list.substr(0, comma));
+            if (!first) {
+                first = member;
+            } else if (member != *first) {
+                const auto a = ReadDecimalDigits(member);
+                const auto b = ReadDecimalDigits(*first);
+                if (!a || !b || *a != *b) m_contentLengthsDiffer = true;
+            }
+            if (comma == std::string_view::npos) break;
+            list.remove_prefix(comma + 1);
+        }
+    }
+    if (!first) return;
+    const std::optional<int64_t> length = ReadDecimalDigits(*first);
+    if (length && *length <= INT32_MAX) m_contentLength = *length;
 }
 
 void TNetEntityHeaderInfo::WriteHeaderLines() {
@@ -30,6 +61,7 @@ void TNetEntityHeaderInfo::ResetHeaderFields() {
     m_connection.clear();
     m_contentType.clear();
     m_contentLength = -1;
+    m_contentLengthsDiffer = false;
 }
 
 } // namespace melvanto

@@ -27,20 +27,26 @@ public:
     const std::string& Connection() const { return m_connection; }
     const std::string& ContentType() const { return m_contentType; }
     void SetContentType(std::string value) { m_contentType = std::move(value); }
-    // -1 when there is none, or when the text is not a whole number of the signed 32-bit
+    // -1 when there is none, or when the text is not decimal digits of the signed 32-bit
     // range.
     int64_t ContentLength() const { return m_contentLength; }
     void SetContentLength(int64_t length) { m_contentLength = length; }
     bool HasContentLength() const { return m_contentLength >= 0; }
+    // Whether the head gave more than one length ("Content-Length: 2" and
+    // "Content-Length: 12", or "12, 2").
+    bool ContentLengthsDiffer() const { return m_contentLengthsDiffer; }
 
 protected:
     TNetEntityHeaderInfo();
 
 private:
+    void readContentLength();
+
     TNetHeaderList m_rawHeaders;
     std::string m_connection;
     std::string m_contentType;
     int64_t m_contentLength = -1;
+    bool m_contentLengthsDiffer = false;
 };
 
 } // namespace melvanto

@@ -13,8 +13,8 @@ public:
     const std::string& ResponseText() const { return m_responseText; }
     void SetResponseText(std::string line) { m_responseText = std::move(line); }
 
-    // The whole number after the first space of the status line, up to the next space;
-    // -1 when there is none.
+    // The three digits after "HTTP/1.x " that end the line or a space follows; -1 for
+    // any other status line.
     int ResponseCode() const;
 
 private:

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace melvanto {
 
@@ -58,18 +60,68 @@ void readChunks(TNetTCPConnection& connection, TNetBodyLimitStream& body) {
     connection.ReceiveLine();
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return lower;
+}
+
+// The codings of every "Transfer-Encoding" line in the order they were applied, each
+// name in lower case without its parameters; empty list members are skipped.
+std::vector<std::string> transferCodings(const TNetHTTPResponse& response) {
+    std::vector<std::string> codings;
+    for (std::string_view list : response.RawHeaders().CollectValues("Transfer-Encoding")) {
+        for (;;) {
+            const size_t comma = list.find(',');
+            std::string_view member = list.substr(0, comma);
+            member = TrimHeaderBlanks(member.substr(0, member.find(';')));
+            if (!member.empty()) codings.push_back(lowerCase(member));
+            if (comma == std::string_view::npos) break;
+            list.remove_prefix(comma + 1);
+        }
+    }
+    return codings;
+}
+
+// A transfer-coded body is read only when chunked framing, once and last, is all there
+// is to undo; anything else would hand the caller encoded bytes as if they were the body.
+void checkCodings(const std::vector<std::string>& codings) {
+    size_t chunked = 0;
+    for (const std::string& coding : codings) {
+        if (coding == "chunked")
+            ++chunked;
+        else if (coding != "identity")
+            throw ENetException("Reply body in a transfer coding that cannot be read: " + coding +
+                                ".");
+    }
+    if (chunked != 1 || codings.back() != "chunked")
+        throw ENetException(
+            "Reply body in a transfer coding that cannot be read: chunked must come once, last.");
+}
+
 } // namespace
+
+bool ReplyFramedTwice(const TNetHTTPResponse& response) {
+    return !transferCodings(response).empty() &&
+           !response.RawHeaders().CollectValues("Content-Length").empty();
+}
 
 void ReadReplyBody(TNetTCPConnection& connection, const TNetHTTPResponse& response, TStream& stream,
                    int64_t maxBodySize) {
     const int code = response.ResponseCode();
     if (code / 100 == 1 || code == 204 || code == 304) return;
     TNetBodyLimitStream body(stream, maxBodySize);
-    if (response.ContentLength() > 0) {
+    // Transfer-Encoding decides the framing, whatever Content-Length says.
+    const std::vector<std::string> codings = transferCodings(response);
+    if (!codings.empty()) {
+        checkCodings(codings);
+        readChunks(connection, body);
+    } else if (response.ContentLengthsDiffer()) {
+        throw ENetException("Reply gives differing Content-Length values.");
+    } else if (response.ContentLength() > 0) {
         body.CheckRoom(response.ContentLength());
         connection.ReceiveIntoStream(body, response.ContentLength());
-    } else if (response.TransferEncoding().find("chunked") != std::string::npos) {
-        readChunks(connection, body);
     } else if (!response.HasContentLength()) {
         connection.ReceiveIntoStream(body, UntilPeerClose);
     }

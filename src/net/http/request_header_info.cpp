@@ -17,7 +17,8 @@ void TNetRequestHeaderInfo::WriteHeaderLines() {
     lines.SetValue("Host", m_host);
     lines.SetValue("Accept", m_accept);
     lines.SetValue("User-Agent", m_userAgent);
-    if (m_authentication) lines.SetValue("Authorization", m_authentication->Authentication());
+    if (m_authentication && m_authenticationSpace == m_targetSpace)
+        lines.SetValue("Authorization", m_authentication->Authentication());
 }
 
 void TNetRequestHeaderInfo::ResetHeaderFields() {
@@ -29,6 +30,8 @@ void TNetRequestHeaderInfo::ResetHeaderFields() {
     m_username.clear();
     m_password.clear();
     m_authentication.reset();
+    m_authenticationSpace.clear();
+    m_targetSpace.clear();
 }
 
 } // namespace melvanto

@@ -14,7 +14,8 @@ class TNetRequestHeaderInfo : public TNetEntityHeaderInfo {
 public:
     TNetRequestHeaderInfo();
 
-    // The entity lines first, then "Host", "Accept", "User-Agent" and "Authorization".
+    // The entity lines first, then "Host", "Accept", "User-Agent" and, for the protection
+    // space that challenged, "Authorization".
     void WriteHeaderLines() override;
     void ResetHeaderFields() override;
 
@@ -30,9 +31,15 @@ public:
     const std::optional<TNetBasicAuthentication>& Authentication() const {
         return m_authentication;
     }
-    void SetAuthentication(TNetBasicAuthentication authentication) {
+    // The state of a challenge from one protection space (scheme, host and port, as
+    // "http://host:port"): "Authorization" goes only to requests for that space.
+    void SetAuthentication(TNetBasicAuthentication authentication, std::string space) {
         m_authentication = std::move(authentication);
+        m_authenticationSpace = std::move(space);
     }
+    const std::string& AuthenticationSpace() const { return m_authenticationSpace; }
+    // The protection space of the request to be written.
+    void SetTargetSpace(std::string space) { m_targetSpace = std::move(space); }
 
 private:
     std::string m_host;
@@ -41,6 +48,8 @@ private:
     std::string m_username;
     std::string m_password;
     std::optional<TNetBasicAuthentication> m_authentication;
+    std::string m_authenticationSpace;
+    std::string m_targetSpace;
 };
 
 } // namespace melvanto

@@ -99,12 +99,30 @@ TEST_F(CookieManagerTest, StoresWhatTheHostMaySetAndSendsItBack) {
          "/",
          "",
          {"img.x.y: id=42 /"}},
-        {"a host cookie is sent to the hosts below it",
+        {"a host cookie is not sent to the hosts below it",
          {{"id=42; path=/"}},
+         "a.img.x.y",
+         "/",
+         "",
+         {"img.x.y: id=42 /"}},
+        {"a cookie for the host's own domain is sent to the hosts below it",
+         {{"id=42; path=/; domain=img.x.y"}},
          "a.img.x.y",
          "/",
          "id=42",
          {"img.x.y: id=42 /"}},
+        {"a host cookie and a domain cookie of the same domain text",
+         {{"h=1; path=/", "x.y"}, {"d=2; path=/; domain=.x.y"}},
+         "b.x.y",
+         "/",
+         "d=2",
+         {"x.y: h=1 /", ".x.y: d=2 /"}},
+        {"a host cookie of a parent host stays with it",
+         {{"hostonly=H1; path=/", "example.test"}},
+         "img.example.test",
+         "/",
+         "",
+         {"example.test: hostonly=H1 /"}},
         {"host names are compared ignoring letter case",
          {{"id=42; path=/"}, {"d=1; path=/; domain=.x.y"}},
          "IMG.X.Y",
@@ -129,6 +147,26 @@ TEST_F(CookieManagerTest, StoresWhatTheHostMaySetAndSendsItBack) {
          "/",
          "id=1",
          {"127.0.0.1: id=1 /"}},
+        {"an address written short sets no domain",
+         {{"h=1; path=/", "127.0.1"},
+          {"d=2; path=/; domain=.0.1", "127.0.1"},
+          {"s=3; path=/; domain=127.0.1", "127.0.1"}},
+         "127.0.1",
+         "/",
+         "s=3; h=1",
+         {"127.0.1: h=1 /", "127.0.1: s=3 /"}},
+        {"an address written short keeps its cookies from a longer address",
+         {{"h=1; path=/", "127.0.1"}, {"s=3; path=/; domain=127.0.1", "127.0.1"}},
+         "127.127.0.1",
+         "/",
+         "",
+         {"127.0.1: h=1 /", "127.0.1: s=3 /"}},
+        {"an address in one number sets no domain",
+         {{"d=2; path=/; domain=.1", "0x7f.1"}, {"e=3; path=/; domain=.0.0.1", "2130706433"}},
+         "9.0.0.1",
+         "/",
+         "",
+         {}},
         {"a second value of a name replaces the first, path included",
          {{"a=1; path=/"}, {"id=1; path=/a/"}, {"z=1; path=/"}, {"ID=2; path=/b/"}},
          "img.x.y",
@@ -270,9 +308,11 @@ TEST_F(CookieManagerTest, ExpiredCookiesAreStoredAndGoneByTheNextRequest) {
     manager.TakeCookie("gone=1; path=/; expires=Thu, 01-Jan-1970 00:00:01 GMT", "other.x.y", "/");
     EXPECT_EQ(storeContents(manager).size(), 8u);
 
-    EXPECT_EQ(manager.CookieHeaderValue("img.x.y", "/", false), "session=1; hour=1; later=1");
+    // Max-Age wins over Expires: "twice" lives another hour.
+    EXPECT_EQ(manager.CookieHeaderValue("img.x.y", "/", false),
+              "twice=1; session=1; hour=1; later=1");
     const std::vector<std::string> left = {"img.x.y: later=1 /", "img.x.y: hour=1 /",
-                                           "img.x.y: session=1 /"};
+                                           "img.x.y: session=1 /", "img.x.y: twice=1 /"};
     EXPECT_EQ(storeContents(manager), left);
     // A domain stays in the index when its last cookie has gone.
     EXPECT_EQ(manager.CookieCollection().Domains(),
@@ -281,6 +321,83 @@ TEST_F(CookieManagerTest, ExpiredCookiesAreStoredAndGoneByTheNextRequest) {
     manager.TakeCookie("old=1; path=/; expires=Sun, 06 Nov 1994 08:49:37 GMT", "img.x.y", "/");
     manager.DropExpiredCookies();
     EXPECT_EQ(storeContents(manager), left);
+}
+
+// A Max-Age of zero or less deletes the cookie at once, also one stored earlier and one
+// whose Expires lies far ahead; Max-Age wins over Expires either way round. A Max-Age
+// that is not a number is left out.
+// No host sets cookies for a public suffix of the public suffix list (a whole country's
+// registry, a hosting service's customers, any single label), with or without the
+// trailing dot of a fully qualified name; a host that is such a suffix keeps its own.
+TEST_F(CookieManagerTest, NoCookiesForAPublicSuffix) {
+    struct Case {
+        const char* title;
+        Reply reply;
+        const char* host;
+        const char* header;
+    } cases[] = {
+        {"a country's registry", {"id=1; path=/; domain=.co.uk", "evil.co.uk"}, "victim.co.uk", ""},
+        {"a registry in capitals",
+         {"id=1; path=/; domain=.CO.UK", "EVIL.co.uk"},
+         "victim.co.uk",
+         ""},
+        {"a hosting service's customers",
+         {"id=1; path=/; domain=.github.io", "evil.github.io"},
+         "victim.github.io",
+         ""},
+        {"a single label with a trailing dot",
+         {"id=1; path=/; domain=.test.", "evil.test."},
+         "victim.test",
+         ""},
+        {"a single label from a host with a trailing dot",
+         {"id=1; path=/; domain=.test", "evil.test."},
+         "victim.test",
+         ""},
+        {"a registered domain below a suffix",
+         {"id=1; path=/; domain=.example.co.uk", "www.example.co.uk"},
+         "shop.example.co.uk",
+         "id=1"},
+        {"a host that is a suffix sets cookies for itself alone",
+         {"id=1; path=/; domain=github.io", "github.io"},
+         "github.io",
+         "id=1"},
+        {"... and not for the hosts below it",
+         {"id=1; path=/; domain=github.io", "github.io"},
+         "evil.github.io",
+         ""},
+        {"a host with a trailing dot is the same host",
+         {"id=1; path=/", "img.x.y."},
+         "img.x.y",
+         "id=1"},
+        {"a request with a trailing dot goes to the same host",
+         {"id=1; path=/", "img.x.y"},
+         "img.x.y.",
+         "id=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TNetCookieManager manager;
+        take(manager, c.reply);
+        EXPECT_EQ(manager.CookieHeaderValue(c.host, "/", false), c.header);
+    }
+}
+
+TEST_F(CookieManagerTest, MaxAgeOfZeroOrLessDeletesAndWinsOverExpires) {
+    TNetCookieManager manager;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+        manager.TakeCookie(std::string(name) + "=old; path=/", "img.x.y", "/");
+    const char* replies[] = {
+        "a=1; path=/; Max-Age=-1",
+        "b=2; path=/; max-age=-2147483648",
+        "c=3; path=/; expires=Fri, 01 Jan 2100 00:00:00 GMT; Max-Age=0",
+        "d=4; path=/; Max-Age=0; expires=Fri, 01 Jan 2100 00:00:00 GMT",
+        "e=5; path=/; Max-Age=-99999999999999999999",
+        "f=6; path=/; expires=Sun, 06 Nov 1994 08:49:37 GMT; Max-Age=99999999999",
+        "g=7; path=/; Max-Age=0x10",
+    };
+    for (const char* reply : replies)
+        manager.TakeCookie(reply, "img.x.y", "/");
+    EXPECT_EQ(manager.CookieHeaderValue("img.x.y", "/", false), "g=7; f=6");
 }
 
 TEST_F(CookieManagerTest, OnNewCookieMayRefuseAndMayReadTheStore) {

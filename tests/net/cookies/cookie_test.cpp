@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace melvanto;
@@ -53,8 +54,9 @@ TEST(CookieText, SetCookieValuesLoadTheirAttributes) {
         {"id", "id", "", "", "", "", false, -1, "", ""},
         {"id=42; secure=yes", "id", "42", "", "", "", false, -1, "", ""},
         {"id=42; max-age=abc", "id", "42", "", "", "", false, -1, "", ""},
-        {"id=42; max-age=-5", "id", "42", "", "", "", false, -5, "", ""},
-        {"id=42; expires=soon; max-age=60", "id", "42", "", "", "soon", false, 60, "", ""},
+        {"id=42; max-age=+5", "id", "42", "", "", "", false, -1, "", ""},
+        {"id=42; max-age= 5", "id", "42", "", "", "", false, -1, "", ""},
+        {"id=42; max-age=0x10", "id", "42", "", "", "", false, -1, "", ""},
         {"id=42; Path=/x; path=/y", "id", "42", "/x", "", "", false, -1, "", ""},
         {"id=42; domain=.X.Y", "id", "42", "", ".X.Y", "", false, -1, "", ""},
         {"=42; path=/", "", "42", "/", "", "", false, -1, "", ""},
@@ -78,15 +80,35 @@ TEST(CookieText, SetCookieValuesLoadTheirAttributes) {
     }
 }
 
-TEST(CookieText, MaxAgeGivesAnExpiryDateThatManySecondsAhead) {
+TEST(CookieText, MaxAgeGivesAnExpiryDateThatManySecondsAheadWhateverExpiresSays) {
     PinnedZone pin(testzone::China);
-    const int ages[] = {0, 1, 3600, 86400 * 400, 2147483647};
-    for (int age : ages) {
-        SCOPED_TRACE(age);
+    // Max-Age wins over an Expires before or after it; zero or less means now, and a
+    // number beyond 32 bits is held to the largest.
+    struct Case {
+        const char* attributes;
+        int maxAge;
+        int seconds;
+    } cases[] = {
+        {"Max-Age=0", 0, 0},
+        {"Max-Age=1", 1, 1},
+        {"Max-Age=3600", 3600, 3600},
+        {"Max-Age=34560000", 34560000, 34560000},
+        {"Max-Age=2147483647", 2147483647, 2147483647},
+        {"Max-Age=99999999999", 2147483647, 2147483647},
+        {"Max-Age=-5", -5, 0},
+        {"Max-Age=-2147483648", -2147483647, 0},
+        {"expires=soon; Max-Age=60", 60, 60},
+        {"Max-Age=60; expires=Fri, 01 Jan 2100 00:00:00 GMT", 60, 60},
+        {"expires=Fri, 01 Jan 2100 00:00:00 GMT; Max-Age=0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const int age = c.seconds;
         TNetCookieRFC2109 cookie;
         const TDateTime before = UtcNow();
-        cookie.ParseCookieText("id=1; Max-Age=" + std::to_string(age));
+        cookie.ParseCookieText(std::string("id=1; ") + c.attributes);
         const TDateTime after = UtcNow();
+        EXPECT_EQ(cookie.MaxAge(), c.maxAge);
         ASSERT_FALSE(cookie.Expires().empty());
         EXPECT_NE(cookie.Expires().find("+0800"), std::string::npos) << cookie.Expires();
         // Written to the second, so up to one second before the exact moment.
@@ -197,7 +219,13 @@ TEST(CookieAcceptsHost, WhichHostMaySetWhichDomain) {
         {".X.Y", ".x.y", true},
         {".z.y", ".x.y", false},
         {"1.2.3.4.", "1.2.3.4.", true},
-        {".2.3.4.", "1.2.3.4.", true},
+        {".2.3.4.", "1.2.3.4.", false},
+        // An address in any form the resolver reads matches itself only.
+        {".0.1", "127.0.1", false},
+        {"127.0.1", "127.0.1", true},
+        {".1", "0x7f.1", false},
+        {".0.0.1", "2130706433", false},
+        {".0.0.1", "0177.0.0.1", false},
         {"256.1.1.1", "256.1.1.1", true},
     };
     for (const auto& c : cases) {

@@ -92,6 +92,31 @@ TEST(FetchConnection, ConnectionCloseClosesBeforeReturning) {
     }
 }
 
+// A reply framed both by chunks and by a length is read by its chunks, and its
+// connection carries no further request: a box on the way may have read it by the length.
+TEST(FetchConnection, AReplyFramedTwiceClosesItsConnection) {
+    ScriptedServer server;
+    server.Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "2\r\nok\r\n0\r\n\r\n")
+        .ReceiveUntilClose()
+        .Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send(okReply("two"))
+        .ReceiveUntilClose();
+    server.Start();
+    TNetHTTP http;
+    TMemoryStream body;
+    http.FetchToStream(LocalUrl(server.Port(), "/a.jpg"), body);
+    EXPECT_FALSE(http.LinkIsOpen());
+    http.FetchToStream(LocalUrl(server.Port(), "/b.jpg"), body);
+    EXPECT_EQ(Contents(body), "oktwo");
+    http.CloseLink();
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.ConnectionCount(), 2u);
+}
+
 // A call to another port or host closes the open connection first; so does a server
 // that closed the idle connection, and bytes that came in on it uninvited.
 TEST(FetchConnection, ANewConnectionWhenTheOldOneCannotServe) {
@@ -235,8 +260,22 @@ TEST(FetchConnection, FailuresBeforeConnecting) {
         const std::type_info& failure;
         const char* message;
     } cases[] = {
-        {"ftp://127.0.0.1/x.jpg", typeid(ENetUnknownProtocol), ""},
-        {"gopher://127.0.0.1/", typeid(ENetUnknownProtocol), ""},
+        {"ftp://127.0.0.1/x.jpg", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"ftp\"."},
+        {"gopher://127.0.0.1/", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"gopher\"."},
+        {"ftp://127.0.0.1:21/x.jpg", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"ftp\"."},
+        {"file://127.0.0.1:80/etc/passwd", typeid(ENetUnknownProtocol),
+         "Only http addresses can be fetched, not \"file\"."},
+        // A port is decimal digits of 0 to 65535, nothing else.
+        {"http://127.0.0.1:+80/", typeid(EConvertError), "'+80' is not a valid integer value"},
+        {"http://127.0.0.1:0x50/", typeid(EConvertError), "'0x50' is not a valid integer value"},
+        {"http://127.0.0.1:$50/", typeid(EConvertError), "'$50' is not a valid integer value"},
+        {"http://127.0.0.1: 80/", typeid(EConvertError), "' 80' is not a valid integer value"},
+        {"http://127.0.0.1:65536/", typeid(EConvertError), "'65536' is not a valid port number"},
+        {"http://127.0.0.1:4294967376/", typeid(EConvertError),
+         "'4294967376' is not a valid port number"},
         {"https://127.0.0.1/x.jpg", typeid(ENetIOHandlerPropInvalid),
          "IOHandler value is not valid"},
         {"http://127.0.0.1:8o/x.jpg", typeid(EConvertError), "'8o' is not a valid integer value"},

@@ -64,6 +64,15 @@ TEST(FetchReply, FailingRepliesCarryStatusLineCodeAndBody) {
         {"garbage\r\n\r\n", "garbage", -1, ""},
         {"HTTP/1.1 2OO OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 2OO OK", -1, "x"},
         {"HTTP/1.1\r\n\r\n", "HTTP/1.1", -1, ""},
+        // Status codes are three decimal digits after "HTTP/1.x ", nothing else.
+        {"HTTP/1.1 0xC8 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 0xC8 OK", -1, "x"},
+        {"HTTP/1.1 $C8 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 $C8 OK", -1, "x"},
+        {"HTTP/1.1 +200 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 +200 OK", -1, "x"},
+        {"HTTP/1.1 0200 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 0200 OK", -1, "x"},
+        {"HTTP/1.1 200OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1 200OK", -1, "x"},
+        {"HTTP/1.1  200 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/1.1  200 OK", -1, "x"},
+        {"JUNK 200 OK\r\nContent-Length: 1\r\n\r\nx", "JUNK 200 OK", -1, "x"},
+        {"HTTP/2 200 OK\r\nContent-Length: 1\r\n\r\nx", "HTTP/2 200 OK", -1, "x"},
         // Closed part-way through the status line: an empty status line.
         {"HTTP/1.1 2", "", -1, "HTTP/1.1 2"},
     };

@@ -19,8 +19,9 @@ const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
 
 } // namespace
 
-// Everything after the host goes out as the URL gives it, in one send: no
-// percent-encoding, the fragment left out, backslashes made slashes.
+// Everything after the host goes out as the URL gives it, in one send, but for spaces
+// and control bytes, which go percent-encoded so they cannot reshape the request line:
+// the fragment left out, backslashes made slashes, other bytes unchanged.
 TEST(FetchRequest, TheHeadForEachShapeOfUrl) {
     struct Case {
         const char* rest; // the URL after "http://127.0.0.1:<port>"
@@ -33,7 +34,9 @@ TEST(FetchRequest, TheHeadForEachShapeOfUrl) {
         {"/pic.jpg?size=big#top", "/pic.jpg?size=big"},
         {"/dir\\a\\b.jpg", "/dir/a/b.jpg"},
         {"/my pics/\xE5\x9B\xBE \xC3\xA9.jpg?q=a b&r=%41",
-         "/my pics/\xE5\x9B\xBE \xC3\xA9.jpg?q=a b&r=%41"},
+         "/my%20pics/\xE5\x9B\xBE%20\xC3\xA9.jpg?q=a%20b&r=%41"},
+        {"/a b HTTP/1.0\tX-Not-A-Header: 1", "/a%20b%20HTTP/1.0%09X-Not-A-Header:%201"},
+        {"/esc\x1B[31m\x7F\x01.jpg", "/esc%1B[31m%7F%01.jpg"},
         {"/a/../b/./c.jpg", "/a/../b/./c.jpg"},
         {"/dir/x=1/y", "/dir/x=1/y"},
     };

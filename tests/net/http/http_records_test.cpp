@@ -19,13 +19,22 @@ TEST(HttpResponse, TheStatusCodeOfAStatusLine) {
         {"HTTP/1.1 200 OK", 200},
         {"HTTP/1.0 404 Not Found", 404},
         {"HTTP/1.1 204", 204},
-        {"HTTP/1.1   301   Moved", 301},
-        {"HTTP/1.1 +302 Found", 302},
-        {"HTTP/1.1 -5 odd", -5},
-        // A whole number may be written in hexadecimal.
-        {"HTTP/1.1 $C8 OK", 200},
-        {"HTTP/1.1 0x194 Not Found", 404},
+        {"HTTP/1.1 301   Moved", 301},
+        {"HTTP/1.0 999 ?", 999},
+        // Three decimal digits right after "HTTP/1.x ", nothing else.
+        {"HTTP/1.1   301   Moved", -1},
+        {"HTTP/1.1 +302 Found", -1},
+        {"HTTP/1.1 -5 odd", -1},
+        {"HTTP/1.1 $C8 OK", -1},
+        {"HTTP/1.1 0x194 Not Found", -1},
         {"HTTP/1.1 2147483648 x", -1},
+        {"HTTP/1.1 2000 OK", -1},
+        {"HTTP/1.1 20 OK", -1},
+        {"HTTP/1.1 200\tOK", -1},
+        {"JUNK 200 OK", -1},
+        {"HTTP/1.x 200 OK", -1},
+        {"HTTP/2 200 OK", -1},
+        {"http/1.1 200 OK", -1},
         {"HTTP/1.1 20O OK", -1},
         {"HTTP/1.1", -1},
         {"HTTP/1.1 ", -1},
@@ -40,7 +49,7 @@ TEST(HttpResponse, TheStatusCodeOfAStatusLine) {
     }
 }
 
-TEST(HttpResponse, ContentLengthIsAWholeNumberOfTheSigned32BitRange) {
+TEST(HttpResponse, ContentLengthIsDecimalDigitsOfTheSigned32BitRange) {
     struct Case {
         const char* line;
         int64_t length;
@@ -52,6 +61,12 @@ TEST(HttpResponse, ContentLengthIsAWholeNumberOfTheSigned32BitRange) {
         {"Content-Length: 2147483648", -1},
         {"Content-Length: -1", -1},
         {"Content-Length: 12abc", -1},
+        {"Content-Length: 0x10", -1},
+        {"Content-Length: $10", -1},
+        {"Content-Length: x10", -1},
+        {"Content-Length: +5", -1},
+        {"Content-Length: 1 0", -1},
+        {"Content-Length: 007", 7},
         {"Content-Length:", -1},
         {"X-Other: 5", -1},
     };
@@ -78,7 +93,8 @@ TEST(HttpRequest, HeaderLinesInTheirOrderAndOnlyWithAValue) {
 
     request.SetContentLength(0);
     request.SetContentType("");
-    request.SetAuthentication(TNetBasicAuthentication());
+    request.SetAuthentication(TNetBasicAuthentication(), "http://img.example:8080");
+    request.SetTargetSpace("http://img.example:8080");
     request.WriteHeaderLines();
     EXPECT_EQ(request.RawHeaders().Lines(), (std::vector<std::string>{
                                                 "Content-Length: 0",
@@ -86,6 +102,16 @@ TEST(HttpRequest, HeaderLinesInTheirOrderAndOnlyWithAValue) {
                                                 "Accept: text/html, */*",
                                                 "User-Agent: Mozilla/3.0 (compatible; Melvanto)",
                                                 "Authorization: Basic Og==",
+                                            }));
+
+    // Credentials stay with the protection space that challenged.
+    request.SetTargetSpace("http://img.example:8081");
+    request.WriteHeaderLines();
+    EXPECT_EQ(request.RawHeaders().Lines(), (std::vector<std::string>{
+                                                "Content-Length: 0",
+                                                "Host: img.example:8080",
+                                                "Accept: text/html, */*",
+                                                "User-Agent: Mozilla/3.0 (compatible; Melvanto)",
                                             }));
 
     request.ResetHeaderFields();
