@@ -18,6 +18,7 @@ void TNetRequestHeaderInfo::WriteHeaderLines() {
     lines.SetValue("Accept", m_accept);
     lines.SetValue("User-Agent", m_userAgent);
     if (m_authentication) lines.SetValue("Authorization", m_authentication->Authentication());
+    lines.SetValue("Range", m_range);
 }
 
 void TNetRequestHeaderInfo::ResetHeaderFields() {
@@ -29,6 +30,7 @@ void TNetRequestHeaderInfo::ResetHeaderFields() {
     m_username.clear();
     m_password.clear();
     m_authentication.reset();
+    m_range.clear();
 }
 
 } // namespace melvanto

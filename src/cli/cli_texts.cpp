@@ -1,0 +1,19 @@
+#include "cli/cli_texts.h"
+
+#include "platform/codepage/codepage.h"
+
+namespace melvanto {
+
+std::string NoSongsFoundText(std::string_view ansiKeyword) {
+    return WideToAnsi(u"未找到歌曲【") + std::string(ansiKeyword) + WideToAnsi(u"】");
+}
+
+std::string DownloadFailedText() {
+    return WideToAnsi(u"下载失败!");
+}
+
+std::string NoDownloadLinkText() {
+    return WideToAnsi(u"未找下载链接!");
+}
+
+} // namespace melvanto
