@@ -1,5 +1,6 @@
 #include "cli/audio_header.h"
 
+#include <algorithm>
 #include <array>
 
 namespace melvanto {
@@ -109,8 +110,12 @@ int32_t samplesPerFrame(const FrameHead& head) {
 
 void takeAverage(AudioHeader& header, const FrameHead& head, uint32_t frames, uint32_t bytes) {
     if (frames == 0 || bytes == 0) return;
+    // Counts come from the file: a made-up pair may give any rate, held to a range that
+    // fits the field and still reads as absurd.
+    constexpr double kMostKbps = 1000000;
     const double seconds = double(frames) * samplesPerFrame(head) / head.sampleRate;
-    header.averageKbps = static_cast<int32_t>(double(bytes) * 8 / seconds / 1000 + 0.5);
+    const double kbps = double(bytes) * 8 / seconds / 1000 + 0.5;
+    header.averageKbps = static_cast<int32_t>(std::min(kbps, kMostKbps));
 }
 
 // A Xing or Info header lies after the side information of a layer III frame; a VBRI

@@ -13,6 +13,7 @@ std::optional<CliOptions::Command> commandNamed(const std::string& word) {
     if (word == "search") return CliOptions::Command::Search;
     if (word == "chart") return CliOptions::Command::Chart;
     if (word == "link") return CliOptions::Command::Link;
+    if (word == "get") return CliOptions::Command::Get;
     if (word == "help") return CliOptions::Command::Help;
     return std::nullopt;
 }
@@ -38,7 +39,8 @@ std::string readWords(const std::vector<std::string>& words, CliOptions& options
             return "unknown chart '" + options.subject + "' (see --help for the seven).";
         break;
     case CliOptions::Command::Link:
-        if (options.subject.empty()) return "link needs a song id.";
+    case CliOptions::Command::Get:
+        if (options.subject.empty()) return words[0] + " needs a song id.";
         break;
     case CliOptions::Command::Help:
         break;
@@ -52,10 +54,13 @@ CliOptions ReadCliOptions(const std::vector<std::string>& arguments) {
     CliOptions options;
     std::vector<std::string> words;
     bool linkOptions = false;
+    bool checkOnly = false;
+    bool getOnly = false;
     bool help = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool valued = argument == "--rate" || argument == "--type" || argument == "--service";
+        const bool valued = argument == "--rate" || argument == "--type" ||
+                            argument == "--service" || argument == "-o" || argument == "--output";
         if (valued && i + 1 == arguments.size()) {
             options.error = argument + " needs a value.";
             return options;
@@ -67,7 +72,17 @@ CliOptions ReadCliOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--header") {
             options.header = true;
         } else if (argument == "--check") {
-            options.check = linkOptions = true;
+            options.check = true;
+            checkOnly = true;
+        } else if (argument == "-o" || argument == "--output") {
+            options.output = arguments[++i];
+            getOnly = true;
+            if (options.output.empty()) {
+                options.error = argument + " needs a file name.";
+                return options;
+            }
+        } else if (argument == "--any-quality") {
+            options.anyQuality = getOnly = true;
         } else if (argument == "--rate") {
             options.rate = arguments[++i];
             linkOptions = true;
@@ -103,8 +118,15 @@ CliOptions ReadCliOptions(const std::vector<std::string>& arguments) {
     options.error = readWords(words, options);
     if (options.error.empty() && options.json && options.header)
         options.error = "--header goes with the tab-separated output, not with --json.";
-    if (options.error.empty() && linkOptions && options.command != CliOptions::Command::Link)
-        options.error = "--rate, --type and --check go with link only.";
+    const bool link = options.command == CliOptions::Command::Link;
+    const bool get = options.command == CliOptions::Command::Get;
+    if (options.error.empty() && linkOptions && !link && !get)
+        options.error = "--rate and --type go with link and get only.";
+    if (options.error.empty() && checkOnly && !link) options.error = "--check goes with link only.";
+    if (options.error.empty() && getOnly && !get)
+        options.error = "-o and --any-quality go with get only.";
+    if (options.error.empty() && get && (options.json || options.header))
+        options.error = "get prints the file name only: no --json or --header.";
     return options;
 }
 
@@ -125,14 +147,21 @@ std::string CliHelpText(const std::string& defaultService) {
            "                    artist, size in bytes, seconds, format, rate, song link,\n"
            "                    lyric link, cover)\n"
            "                    example: melvanto-cli link 1000 --rate 320 --type mp3 --json\n"
+           "  get ID            download the song file, after the check of --check (refused\n"
+           "                    with status 3 when it differs); it goes to FILE.part and\n"
+           "                    becomes FILE when all of it came; a later run resumes a\n"
+           "                    .part; prints the file name; a progress line on a terminal\n"
+           "                    example: melvanto-cli get 1000 --rate 320 --type mp3 -o song.mp3\n"
            "\n"
            "Options:\n"
-           "  --rate 128|192|320  link: the bit rate asked for (default 320)\n"
-           "  --type mp3|flac     link: the format asked for (default flac)\n"
+           "  --rate 128|192|320  link, get: the bit rate asked for (default 320)\n"
+           "  --type mp3|flac     link, get: the format asked for (default flac)\n"
            "  --check             link: read the first 64 KiB of the song file and say what\n"
            "                      it is beside what the reply claims (found, verdict:\n"
            "                      matches, differs or unknown)\n"
            "                      example: melvanto-cli link 1000 --rate 320 --type mp3 --check\n"
+           "  -o, --output FILE   get: the file to write (default \"artist - title.format\")\n"
+           "  --any-quality       get: download also a file that differs from its claim\n"
            "  --header            print the column names first\n"
            "  --json              one JSON object a line instead of tab-separated text\n"
            "  --service HOST:PORT the music service to ask (default " +
@@ -144,8 +173,8 @@ std::string CliHelpText(const std::string& defaultService) {
            "\\t, \\n, \\r and \\\\.\n"
            "\n"
            "Exit status: 0 done, 1 a failure (its message on stderr: no connection, a reply\n"
-           "that cannot be read, no song found, ...), 2 bad usage, 3 a checked link that\n"
-           "differs from what its reply claims.\n";
+           "that cannot be read, no song found, a download cut short, ...), 2 bad usage, 3\n"
+           "a checked link that differs from what its reply claims.\n";
 }
 
 } // namespace melvanto

@@ -2,11 +2,15 @@
 
 #include "base/errors.h"
 #include "cli/cli_options.h"
+#include "cli/cli_texts.h"
+#include "cli/download.h"
 #include "cli/link_check.h"
 #include "cli/row_output.h"
 #include "cli/song_queries.h"
 #include "platform/codepage/codepage.h"
 #include "service/service_hosts.h"
+
+#include <unistd.h>
 
 namespace melvanto {
 
@@ -78,6 +82,35 @@ int printLink(const CliOptions& options, const ServiceHosts& hosts, TRequestSlot
     return verdict == Verdict::Differs ? kExitDiffers : kExitDone;
 }
 
+int getSongFile(const CliOptions& options, const ServiceHosts& hosts, TRequestSlot& slot,
+                std::string& out, std::string& err) {
+    const SongLink link = FetchSongLink(slot, hosts, options.subject, options.rate, options.type);
+    if (!link.failure.empty()) {
+        err += link.failure + "\n";
+        return kExitFailure;
+    }
+    if (link.songLink.empty()) {
+        err += NoSongLinkText() + "\n";
+        return kExitFailure;
+    }
+    const std::string url = WideToAnsi(link.songLink);
+    TNetHTTP http;
+    if (!options.anyQuality) {
+        const LinkCheck check = CheckSongLink(http, url, link.format, link.rate);
+        if (check.verdict == Verdict::Differs) {
+            err += "melvanto-cli: the file is " + DescribeAudioHeader(check.found) + ", not " +
+                   WideToAnsi(link.format) + " " + WideToAnsi(link.rate) +
+                   " as claimed; --any-quality downloads it anyway.\n";
+            return kExitDiffers;
+        }
+    }
+    const std::string path =
+        options.output.empty() ? SafeFileName(link.artist, link.name, link.format) : options.output;
+    DownloadSongFile(http, url, path, ::isatty(STDERR_FILENO) == 1);
+    out += path + "\n";
+    return kExitDone;
+}
+
 std::string defaultService() {
     const ServiceHosts hosts;
     return hosts.suggestion;
@@ -107,6 +140,8 @@ int RunCli(const std::vector<std::string>& arguments, std::string& out, std::str
             return printRows(ChartSongs(slot, hosts, options.subject), true, printer, err);
         case CliOptions::Command::Link:
             return printLink(options, hosts, slot, printer, err);
+        case CliOptions::Command::Get:
+            return getSongFile(options, hosts, slot, out, err);
         case CliOptions::Command::Help:
             break;
         }

@@ -13,5 +13,7 @@ std::string NoSongsFoundText(std::string_view ansiKeyword);
 std::string DownloadFailedText();
 // "未找下载链接!": a song-link reply with an empty songList.
 std::string NoDownloadLinkText();
+// "未找到歌曲下载链接,请尝试其他音质。": a song whose songLink is empty.
+std::string NoSongLinkText();
 
 } // namespace melvanto

@@ -95,8 +95,8 @@ Verdict JudgeAudioHeader(const AudioHeader& header, std::u16string_view claimedF
     if (!rate || *rate <= 0) return Verdict::Unknown;
     if (header.vbrTag == "Xing" || header.vbrTag == "VBRI") {
         if (header.averageKbps == 0) return Verdict::Unknown;
-        return std::abs(header.averageKbps - *rate) * 10 <= *rate ? Verdict::Matches
-                                                                  : Verdict::Differs;
+        const int64_t off = int64_t{header.averageKbps} - *rate;
+        return std::abs(off) * 10 <= *rate ? Verdict::Matches : Verdict::Differs;
     }
     return header.bitRateKbps == *rate ? Verdict::Matches : Verdict::Differs;
 }

@@ -51,6 +51,12 @@ TEST(AudioHeader, XingGivesTheAverageInfoAndVbriAreNamed) {
     const AudioHeader fraunhofer = IdentifyAudioHeader(Mpeg1Frames(14, 960, 3, vbri));
     EXPECT_EQ(fraunhofer.vbrTag, "VBRI");
     EXPECT_EQ(fraunhofer.averageKbps, 240);
+
+    // Counts from a made-up header give an absurd rate, held to the field's range.
+    const AudioHeader absurd =
+        IdentifyAudioHeader(Mpeg1Frames(14, 960, 3, XingHeader("Xing", 1, 0xFFFFFFFF)));
+    EXPECT_EQ(absurd.averageKbps, 1000000);
+    EXPECT_EQ(JudgeAudioHeader(absurd, u"mp3", u"320"), Verdict::Differs);
 }
 
 TEST(AudioHeader, FlacStreamInfo) {

@@ -85,8 +85,9 @@ TEST(CliUsage, HelpNamesEveryCommandWithAnExample) {
         EXPECT_EQ(RunCli({asked}, out, err), kExitDone);
         EXPECT_EQ(err, "");
         for (const char* example :
-             {"melvanto-cli search ", "melvanto-cli chart ", "melvanto-cli link ", "--check",
-              "--json", "--header", "--service HOST:PORT", "127.0.0.1:8707"})
+             {"melvanto-cli search ", "melvanto-cli chart ", "melvanto-cli link ",
+              "melvanto-cli get ", "--check", "--any-quality", "-o, --output FILE", "--json",
+              "--header", "--service HOST:PORT", "127.0.0.1:8707"})
             EXPECT_NE(out.find(example), std::string::npos) << example;
     }
 }
