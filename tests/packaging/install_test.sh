@@ -23,7 +23,7 @@ expect_file() {
         failed=1
     fi
 }
-for program in melvanto melvanto-launcher melvanto-music-service; do
+for program in melvanto melvanto-cli melvanto-launcher melvanto-music-service; do
     expect_file "bin/$program"
     [ -x "bin/$program" ] || { echo "not executable: bin/$program" >&2; failed=1; }
 done

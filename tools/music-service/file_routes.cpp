@@ -58,10 +58,16 @@ std::optional<Reply> song(const ServiceData& data, std::string_view name) {
     const std::string format(name.substr(dot + 1));
     const Song* song = id && folder == fileId ? data.catalogue.FindSong(*id) : nullptr;
     if (!song || !rate) return std::nullopt;
+    // A mislabelled song's best files are its 128 kbit/s MP3 under their own names and
+    // types, the fault a quality check must find.
+    const bool mislabelled = data.mislabelled.count(song->id) != 0;
     if (format == "flac" && song->flacRate > 0 && *rate == song->flacRate)
-        return file(SongFileBody(*song, format, *rate), "audio/flac");
+        return file(mislabelled ? SongFileBody(*song, "mp3", 128)
+                                : SongFileBody(*song, format, *rate),
+                    "audio/flac");
     if (format == "mp3" && (*rate == 128 || *rate == 192 || *rate == 320))
-        return file(SongFileBody(*song, format, *rate), "audio/mpeg");
+        return file(SongFileBody(*song, format, mislabelled && *rate == 320 ? 128 : *rate),
+                    "audio/mpeg");
     return std::nullopt;
 }
 
@@ -82,6 +88,10 @@ std::optional<Reply> FileReply(const ServiceData& data, const std::string& path)
 
 bool IsFilePath(const std::string& path) {
     return startsWith(path, kCovers) || startsWith(path, kLyrics) || startsWith(path, kSongs);
+}
+
+bool IsSongFilePath(const std::string& path) {
+    return startsWith(path, kSongs);
 }
 
 bool IsLyricPath(const std::string& path) {

@@ -15,6 +15,8 @@ std::optional<Reply> FileReply(const ServiceData& data, const std::string& path)
 
 // Whether the path lies in one of the file folders.
 bool IsFilePath(const std::string& path);
+// Whether the path lies in the song files' folder.
+bool IsSongFilePath(const std::string& path);
 // Whether the path lies in the lyric files' folder.
 bool IsLyricPath(const std::string& path);
 

@@ -25,7 +25,8 @@ constexpr int kDefaultPort = 8707;
 constexpr int kDefaultStallMs = 35000;
 
 constexpr const char* kUsage =
-    "usage: music-service [--port N] [--faults [--seed N] [--stall-ms N]]\n"
+    "usage: music-service [--port N] [--faults] [--mislabelled PERCENT] [--cut-files]\n"
+    "                     [--seed N] [--stall-ms N]\n"
     "\n"
     "The stand-in music service for Melvanto on 127.0.0.1: the suggestion, chart and\n"
     "song-link endpoints, and the covers, lyrics and song files their replies link to.\n"
@@ -36,8 +37,17 @@ constexpr const char* kUsage =
     "                 the ways a client must survive (an error status, an empty, cut or\n"
     "                 wrong body, a stall, a PNG, a redirect, bad chunked framing, 1,000\n"
     "                 cookies); an X-Fault header line names the fault\n"
-    "  --seed N       with --faults: which faults come in which order (default 1); the\n"
-    "                 same seed gives the same faults for the same requests\n"
+    "  --mislabelled PERCENT\n"
+    "                 that share of the songs (chosen by --seed) deliver a 128 kbit/s MP3\n"
+    "                 behind their 320 kbit/s and FLAC links, while the link replies\n"
+    "                 claim 320 kbit/s or FLAC and the file's full size, as the real\n"
+    "                 service's worst fault does\n"
+    "  --cut-files    every whole song file breaks off after half its bytes (an X-Fault:\n"
+    "                 CutFile line, then a close); a byte range of it goes whole, so a\n"
+    "                 download can resume\n"
+    "  --seed N       with --faults: which faults come in which order; with\n"
+    "                 --mislabelled: which songs (default 1); the same seed gives the same\n"
+    "                 faults for the same requests\n"
     "  --stall-ms N   with --faults: how long a stalled reply holds its connection before\n"
     "                 it is closed, in milliseconds (default 35000)\n"
     "  -h, --help     show this text\n"
@@ -72,6 +82,8 @@ int usageError() {
 struct Options {
     int port = kDefaultPort;
     bool faults = false;
+    bool cutFiles = false;
+    int mislabelledPercent = 0;
     unsigned seed = 1;
     int stallMs = kDefaultStallMs;
     bool help = false;
@@ -82,8 +94,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool valued =
-            argument == "--port" || argument == "--seed" || argument == "--stall-ms";
+        const bool valued = argument == "--port" || argument == "--seed" ||
+                            argument == "--stall-ms" || argument == "--mislabelled";
         std::optional<int> value;
         if (valued) {
             if (i + 1 >= argc) return std::nullopt;
@@ -94,6 +106,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
             options.help = true;
         } else if (argument == "--faults") {
             options.faults = true;
+        } else if (argument == "--cut-files") {
+            options.cutFiles = true;
+        } else if (argument == "--mislabelled" && *value <= 100) {
+            options.mislabelledPercent = *value;
         } else if (argument == "--port" && *value <= 65535) {
             options.port = *value;
         } else if (argument == "--seed") {
@@ -124,9 +140,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const ServiceData data;
+    ServiceData data;
+    MislabelSongs(data, options->mislabelledPercent, options->seed);
     FaultPlan faultPlan(options->seed, std::chrono::milliseconds(options->stallMs));
-    Routes routes(data, options->faults ? &faultPlan : nullptr);
+    Routes routes(data, options->faults ? &faultPlan : nullptr, options->cutFiles);
     std::optional<HttpServer> server;
     try {
         server.emplace(

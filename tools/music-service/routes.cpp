@@ -42,7 +42,8 @@ void applyRange(const Request& request, Reply& reply) {
 
 } // namespace
 
-Routes::Routes(const ServiceData& data, FaultPlan* faults) : m_data(data), m_faults(faults) {}
+Routes::Routes(const ServiceData& data, FaultPlan* faults, bool cutFiles)
+    : m_data(data), m_faults(faults), m_cutFiles(cutFiles) {}
 
 Reply Routes::operator()(const Request& request) {
     if (request.method != "GET" && request.method != "HEAD") {
@@ -52,6 +53,10 @@ Reply Routes::operator()(const Request& request) {
     }
     Reply reply = find(request);
     if (m_faults && reply.status == 200) m_faults->Apply(request, reply);
+    if (m_cutFiles && reply.status == 200 && IsSongFilePath(request.path)) {
+        reply.delivery = Delivery::CutHalfway;
+        reply.SetHeader("X-Fault", "CutFile");
+    }
     return reply;
 }
 

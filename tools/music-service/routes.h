@@ -1,7 +1,7 @@
 #pragma once
 // What the service answers to each request: the JSON endpoints (endpoints.h) and the
 // files (file_routes.h) for GET and HEAD, 405 with "Allow" for other methods, 404 for
-// other paths; byte ranges of files; the faults of --faults (faults.h).
+// other paths; byte ranges of files; the faults of --faults (faults.h) and --cut-files.
 //
 // The JSON replies and lyric files are the same for the same host and target, so each is
 // made once and its bytes shared by every later reply.
@@ -19,8 +19,9 @@ namespace melvanto::music_service {
 // Called from several threads at once.
 class Routes {
 public:
-    // faults: null without --faults.
-    Routes(const ServiceData& data, FaultPlan* faults);
+    // faults: null without --faults. cutFiles (--cut-files): every whole song file is
+    // cut off after half its bytes, the connection closed; ranges of it go whole.
+    Routes(const ServiceData& data, FaultPlan* faults, bool cutFiles = false);
     Reply operator()(const Request& request);
 
 private:
@@ -30,6 +31,7 @@ private:
 
     const ServiceData& m_data;
     FaultPlan* m_faults;
+    bool m_cutFiles;
     std::mutex m_madeLock;
     std::map<std::string, Reply> m_made; // by host and target
     size_t m_madeBytes = 0;

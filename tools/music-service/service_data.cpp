@@ -1,6 +1,19 @@
 #include "service_data.h"
 
+#include <algorithm>
+#include <random>
+
 namespace melvanto::music_service {
+
+void MislabelSongs(ServiceData& data, int percent, std::uint64_t seed) {
+    std::vector<int32_t> ids;
+    for (const Song& song : data.catalogue.Songs())
+        ids.push_back(song.id);
+    std::mt19937_64 random(seed);
+    std::shuffle(ids.begin(), ids.end(), random);
+    ids.resize(ids.size() * static_cast<size_t>(std::clamp(percent, 0, 100)) / 100);
+    data.mislabelled = std::set<int32_t>(ids.begin(), ids.end());
+}
 
 std::string CoverPath(const ServiceData& data, const Song& song) {
     if (song.cover < 0) return {};

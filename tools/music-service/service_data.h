@@ -4,6 +4,8 @@
 #include "catalogue.h"
 #include "covers.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,14 @@ namespace melvanto::music_service {
 struct ServiceData {
     std::vector<Cover> covers = MakeCovers();
     Catalogue catalogue{static_cast<int>(covers.size())};
+    // Ids of the songs (--mislabelled) whose 320 kbit/s MP3 and FLAC files are 128 kbit/s
+    // MP3s, whatever their link replies claim.
+    std::set<int32_t> mislabelled;
 };
+
+// Marks a seeded share of the songs (percent of them, rounded down) as mislabelled; the
+// same seed marks the same songs.
+void MislabelSongs(ServiceData& data, int percent, std::uint64_t seed);
 
 // The path of each file the replies link to.
 std::string CoverPath(const ServiceData& data, const Song& song); // "" when it has none

@@ -43,6 +43,8 @@ public:
     void FetchToStream(const std::string& url, TStream& stream);
 
     const TNetHTTPRequest& Request() const { return m_protocol.Request(); }
+    // The request record of the calls to come: a caller may set its "Range" there.
+    TNetHTTPRequest& Request() { return m_protocol.Request(); }
     const TNetHTTPResponse& Response() const { return m_protocol.Response(); }
     int ResponseCode() const { return m_protocol.Response().ResponseCode(); }
     // The current address: the parts of the last URL, with the host and path of earlier

@@ -19,6 +19,7 @@ void TNetRequestHeaderInfo::WriteHeaderLines() {
     lines.SetValue("User-Agent", m_userAgent);
     if (m_authentication && m_authenticationSpace == m_targetSpace)
         lines.SetValue("Authorization", m_authentication->Authentication());
+    lines.SetValue("Range", m_range);
 }
 
 void TNetRequestHeaderInfo::ResetHeaderFields() {
@@ -32,6 +33,7 @@ void TNetRequestHeaderInfo::ResetHeaderFields() {
     m_authentication.reset();
     m_authenticationSpace.clear();
     m_targetSpace.clear();
+    m_range.clear();
 }
 
 } // namespace melvanto

@@ -1,6 +1,6 @@
 #pragma once
 // The request fields of a head: host text, accepted types, user agent, the credentials
-// a URL carried and the authorization state.
+// a URL carried, the authorization state and an optional byte range.
 
 #include "net/http/basic_authentication.h"
 #include "net/http/entity_header_info.h"
@@ -14,8 +14,8 @@ class TNetRequestHeaderInfo : public TNetEntityHeaderInfo {
 public:
     TNetRequestHeaderInfo();
 
-    // The entity lines first, then "Host", "Accept", "User-Agent" and, for the protection
-    // space that challenged, "Authorization".
+    // The entity lines first, then "Host", "Accept", "User-Agent", "Authorization" (for
+    // the protection space that challenged) and "Range", each only when it has a value.
     void WriteHeaderLines() override;
     void ResetHeaderFields() override;
 
@@ -27,6 +27,11 @@ public:
     void SetUsername(std::string value) { m_username = std::move(value); }
     const std::string& Password() const { return m_password; }
     void SetPassword(std::string value) { m_password = std::move(value); }
+
+    // The "Range" value every request carries until it is set empty again, e.g.
+    // "bytes=0-65535"; empty (no "Range" line) unless set.
+    const std::string& Range() const { return m_range; }
+    void SetRange(std::string value) { m_range = std::move(value); }
 
     const std::optional<TNetBasicAuthentication>& Authentication() const {
         return m_authentication;
@@ -50,6 +55,7 @@ private:
     std::optional<TNetBasicAuthentication> m_authentication;
     std::string m_authenticationSpace;
     std::string m_targetSpace;
+    std::string m_range;
 };
 
 } // namespace melvanto

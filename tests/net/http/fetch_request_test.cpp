@@ -247,3 +247,33 @@ TEST(FetchRequest, ALongCookieLineIsNotFolded) {
     EXPECT_EQ(server.Received(0), RequestHead("/a.jpg", host) +
                                       RequestHead("/b.jpg", host, "Cookie: big=" + value + "\r\n"));
 }
+
+// A range set on the request record goes out as the last line of every request until it
+// is set empty again; the 206 reply's body lands in the caller's stream like any other.
+TEST(FetchRequest, RangeLineWhileSet) {
+    ScriptedServer server;
+    const std::string partial =
+        "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-1/9\r\nContent-Length: 2\r\n\r\nab";
+    server.Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send(partial)
+        .ReceiveUntil("\r\n\r\n")
+        .Send(kOk)
+        .ReceiveUntilClose();
+    server.Start();
+    const std::string host = HostText(server.Port());
+    {
+        TNetHTTP http;
+        TMemoryStream body;
+        http.Request().SetRange("bytes=0-1");
+        http.FetchToStream(LocalUrl(server.Port(), "/song.mp3"), body);
+        EXPECT_EQ(http.ResponseCode(), 206);
+        EXPECT_EQ(http.Response().RawHeaders().Value("Content-Range"), "bytes 0-1/9");
+        http.Request().SetRange("");
+        http.FetchToStream(LocalUrl(server.Port(), "/song.mp3"), body);
+        EXPECT_EQ(Contents(body), "abok");
+    }
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.Received(0), RequestHead("/song.mp3", host, "Range: bytes=0-1\r\n") +
+                                      RequestHead("/song.mp3", host));
+}
