@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
@@ -112,6 +111,8 @@ const std::string kWideQuestion("?\0", 2);
 // Strict UTF-8 to UTF-16: a byte that does not start a whole, shortest, in-range sequence
 // (no surrogates) becomes `replacement` and is stepped over alone, as Converter::run does
 // with each unit iconv rejects.
+constexpr int kBlock = 32;
+
 std::u16string decodeUtf8(std::string_view in, char16_t replacement) {
     std::u16string out(in.size(), u'\0');
     char16_t* o = out.data();
@@ -119,15 +120,17 @@ std::u16string decodeUtf8(std::string_view in, char16_t replacement) {
     const unsigned char* const end = p + in.size();
     const auto follows = [&](size_t k) { return p + k < end && (p[k] & 0xC0) == 0x80; };
     while (p < end) {
-        // Runs of ASCII, the bulk of a reply, eight bytes at a time.
-        while (end - p >= 8) {
-            uint64_t eight;
-            std::memcpy(&eight, p, 8);
-            if (eight & 0x8080808080808080u) break;
-            for (int k = 0; k < 8; ++k)
+        // Runs of ASCII, the bulk of a reply, a block at a time (a loop the compiler
+        // vectorises).
+        while (end - p >= kBlock) {
+            unsigned char high = 0;
+            for (int k = 0; k < kBlock; ++k)
+                high |= p[k];
+            if (high & 0x80) break;
+            for (int k = 0; k < kBlock; ++k)
                 o[k] = p[k];
-            o += 8;
-            p += 8;
+            o += kBlock;
+            p += kBlock;
         }
         if (p == end) break;
         const unsigned char b = *p;
@@ -261,13 +264,22 @@ std::string WideToAnsi(std::u16string_view wide) {
 
 std::u16string WideThroughAnsi(std::u16string wide) {
     if (!converters().utf8) return AnsiToWide(WideToAnsi(wide));
-    // UTF-8 holds every character: only an unpaired surrogate is lost.
-    for (size_t i = 0; i < wide.size(); ++i) {
-        if ((wide[i] & 0xF800) != 0xD800) continue;
-        if (isHighSurrogate(wide[i]) && i + 1 < wide.size() && isLowSurrogate(wide[i + 1]))
-            ++i;
-        else
-            wide[i] = u'?';
+    // UTF-8 holds every character: only an unpaired surrogate is lost. Blocks without a
+    // surrogate, nearly all, are only looked at.
+    size_t next = 0; // past the low half of a pair that ends the block before
+    for (size_t block = 0; block < wide.size(); block += kBlock) {
+        const size_t blockEnd = std::min(wide.size(), block + kBlock);
+        bool surrogate = false;
+        for (size_t i = block; i < blockEnd; ++i)
+            surrogate |= (wide[i] & 0xF800) == 0xD800;
+        if (!surrogate) continue;
+        for (size_t i = std::max(block, next); i < blockEnd; ++i) {
+            if ((wide[i] & 0xF800) != 0xD800) continue;
+            if (isHighSurrogate(wide[i]) && i + 1 < wide.size() && isLowSurrogate(wide[i + 1]))
+                next = ++i + 1;
+            else
+                wide[i] = u'?';
+        }
     }
     return wide;
 }

@@ -57,7 +57,8 @@ TEST_F(CodePage, Utf8ReplacesEachByteThatStartsNoWholeCharacter) {
          "A\xE4\xB8\xE4\xB8\xAD",
          u"??A??中"},             // cut short
         {"\xF0\x9F\x98", u"???"}, // cut off at the end
-        {"plain ASCII past eight bytes \x80 and on", u"plain ASCII past eight bytes ? and on"},
+        {std::string(40, 'a') + "\x80" + std::string(40, 'b') + "\xE6\xAD\x8C",
+         std::u16string(40, u'a') + u"?" + std::u16string(40, u'b') + u"歌"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -94,6 +95,13 @@ TEST_F(CodePage, WideThroughAnsiIsTheRoundTripThroughTheCodePage) {
     }
     PinAnsiCodePageForTesting("UTF-8");
     EXPECT_EQ(WideThroughAnsi({u'a', high, low, low}), u"a😀?");
+    // Long texts are looked at in blocks; a pair may stand across two of them.
+    for (size_t before : {30, 31, 32, 63}) {
+        const std::u16string pairAcross = std::u16string(before, u'a') + u"😀" + u"b";
+        EXPECT_EQ(WideThroughAnsi(pairAcross), pairAcross);
+        EXPECT_EQ(WideThroughAnsi(std::u16string(before, u'a') + low),
+                  std::u16string(before, u'a') + u"?");
+    }
     PinAnsiCodePageForTesting("GBK");
     EXPECT_EQ(WideThroughAnsi(u"歌한😀"), u"歌??");
 }
