@@ -111,7 +111,7 @@ const std::string kWideQuestion("?\0", 2);
 // Strict UTF-8 to UTF-16: a byte that does not start a whole, shortest, in-range sequence
 // (no surrogates) becomes `replacement` and is stepped over alone, as Converter::run does
 // with each unit iconv rejects.
-constexpr int kBlock = 32;
+constexpr size_t kBlock = 32;
 
 std::u16string decodeUtf8(std::string_view in, char16_t replacement) {
     std::u16string out(in.size(), u'\0');
@@ -122,12 +122,12 @@ std::u16string decodeUtf8(std::string_view in, char16_t replacement) {
     while (p < end) {
         // Runs of ASCII, the bulk of a reply, a block at a time (a loop the compiler
         // vectorises).
-        while (end - p >= kBlock) {
+        while (static_cast<size_t>(end - p) >= kBlock) {
             unsigned char high = 0;
-            for (int k = 0; k < kBlock; ++k)
+            for (size_t k = 0; k < kBlock; ++k)
                 high |= p[k];
             if (high & 0x80) break;
-            for (int k = 0; k < kBlock; ++k)
+            for (size_t k = 0; k < kBlock; ++k)
                 o[k] = p[k];
             o += kBlock;
             p += kBlock;
@@ -269,9 +269,16 @@ std::u16string WideThroughAnsi(std::u16string wide) {
     size_t next = 0; // past the low half of a pair that ends the block before
     for (size_t block = 0; block < wide.size(); block += kBlock) {
         const size_t blockEnd = std::min(wide.size(), block + kBlock);
-        bool surrogate = false;
-        for (size_t i = block; i < blockEnd; ++i)
-            surrogate |= (wide[i] & 0xF800) == 0xD800;
+        unsigned surrogate = 0;
+        if (blockEnd - block == kBlock) {
+            // A fixed count, so that the compiler vectorises it.
+            const char16_t* units = wide.data() + block;
+            for (size_t k = 0; k < kBlock; ++k)
+                surrogate |= static_cast<unsigned>((units[k] & 0xF800) == 0xD800);
+        } else {
+            for (size_t i = block; i < blockEnd; ++i)
+                surrogate |= static_cast<unsigned>((wide[i] & 0xF800) == 0xD800);
+        }
         if (!surrogate) continue;
         for (size_t i = std::max(block, next); i < blockEnd; ++i) {
             if ((wide[i] & 0xF800) != 0xD800) continue;
