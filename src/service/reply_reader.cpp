@@ -28,30 +28,30 @@ bool isBlank(std::u16string_view text) {
 ReplyObject::ReplyObject(IJsonValue value, std::string path)
     : m_value(std::move(value)), m_path(std::move(path)) {}
 
-IJsonValue ReplyObject::member(std::u16string_view name, std::string& path) const {
-    path = memberPath(m_path, name);
+// The path of a member is made only where a failure or a nested reader needs it: a
+// reply's rows read hundreds of members.
+IJsonValue ReplyObject::member(std::u16string_view name) const {
     IJsonValue value = m_value->Lookup(name);
-    if (!value) unreadable(path + " is missing");
+    if (!value) unreadable(memberPath(m_path, name) + " is missing");
     return value;
 }
 
 ReplyObject ReplyObject::Object(std::u16string_view name) const {
-    std::string path;
-    IJsonValue value = member(name, path);
+    IJsonValue value = member(name);
+    std::string path = memberPath(m_path, name);
     if (value->Kind() != JsonKind::Object) unreadable(path + " is not an object");
     return ReplyObject(std::move(value), std::move(path));
 }
 
 ReplyArray ReplyObject::Array(std::u16string_view name) const {
-    std::string path;
-    IJsonValue value = member(name, path);
+    IJsonValue value = member(name);
+    std::string path = memberPath(m_path, name);
     if (value->Kind() != JsonKind::Array) unreadable(path + " is not an array");
     return ReplyArray(std::move(value), std::move(path));
 }
 
 std::u16string ReplyObject::Text(std::u16string_view name) const {
-    std::string path;
-    return member(name, path)->ValueText();
+    return member(name)->ValueText();
 }
 
 ReplyArray::ReplyArray(IJsonValue value, std::string path)

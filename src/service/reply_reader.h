@@ -36,7 +36,7 @@ private:
     friend class ReplyArray;
     friend ReplyObject ReadReply(std::u16string_view replyText);
     ReplyObject(IJsonValue value, std::string path);
-    IJsonValue member(std::u16string_view name, std::string& path) const;
+    IJsonValue member(std::u16string_view name) const;
 
     IJsonValue m_value;
     std::string m_path;

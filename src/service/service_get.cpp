@@ -8,7 +8,7 @@ std::u16string ServiceGet(TRequestSlot& slot, std::string_view url) {
     THttpRequest& request = slot.Store(std::make_unique<THttpRequest>());
     request.open(AnsiToWide(url));
     request.send();
-    return AnsiToWide(WideToAnsi(request.responseText()));
+    return WideThroughAnsi(request.responseText());
 }
 
 } // namespace melvanto

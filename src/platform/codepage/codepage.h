@@ -9,6 +9,8 @@ namespace melvanto {
 
 std::u16string AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(std::u16string_view wide);
+// AnsiToWide(WideToAnsi(wide)), made in place where the code page allows.
+std::u16string WideThroughAnsi(std::u16string wide);
 
 // Lossless conversions for files and literals that are UTF-8 whatever the locale.
 std::u16string Utf8ToWide(std::string_view utf8);

@@ -60,6 +60,24 @@ public:
     }
 };
 
+// A row: its cells take their alignment from their column, so a row stores only its texts.
+class RowItem : public QTreeWidgetItem {
+public:
+    explicit RowItem(const std::vector<Qt::Alignment>& alignments) : m_alignments(alignments) {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    }
+
+    QVariant data(int column, int role) const override {
+        if (role == Qt::TextAlignmentRole && column >= 0 &&
+            column < static_cast<int>(m_alignments.size()))
+            return static_cast<int>(m_alignments[static_cast<size_t>(column)]);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const std::vector<Qt::Alignment>& m_alignments;
+};
+
 } // namespace
 
 class ListView::QtListView : public QTreeWidget {
@@ -87,12 +105,12 @@ public:
             headerItem->setText(i, ToQString(column.caption));
             headerItem->setTextAlignment(i, ToQtAlignment(column.alignment) | Qt::AlignVCenter);
             setColumnWidth(i, column.width);
-            alignments.push_back(column.alignment);
+            cellAlignments.push_back(ToQtAlignment(column.alignment) | Qt::AlignVCenter);
         }
     }
 
     Handler onDoubleClick;
-    std::vector<Alignment> alignments;
+    std::vector<Qt::Alignment> cellAlignments; // outlives the rows: they refer to it
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -110,18 +128,46 @@ void ListView::Clear() {
     qtList()->clear();
 }
 
+namespace {
+
+std::unique_ptr<QTreeWidgetItem> makeRow(const QTreeWidget& list,
+                                         const std::vector<Qt::Alignment>& alignments,
+                                         const std::vector<std::string>& cells) {
+    if (static_cast<int>(cells.size()) != list.columnCount())
+        throw std::invalid_argument("a list row needs one cell per column");
+    auto item = std::make_unique<RowItem>(alignments);
+    for (int i = 0; i < list.columnCount(); ++i)
+        item->setText(i, ToQString(cells[static_cast<size_t>(i)]));
+    return item;
+}
+
+} // namespace
+
 void ListView::AddRow(const std::vector<std::string>& cells) {
     QtListView* list = qtList();
-    if (static_cast<int>(cells.size()) != list->columnCount())
-        throw std::invalid_argument("a list row needs one cell per column");
-    auto* item = new QTreeWidgetItem;
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
-    for (int i = 0; i < list->columnCount(); ++i) {
-        item->setText(i, ToQString(cells[static_cast<size_t>(i)]));
-        item->setTextAlignment(i, ToQtAlignment(list->alignments[static_cast<size_t>(i)]) |
-                                      Qt::AlignVCenter);
-    }
-    list->addTopLevelItem(item);
+    list->addTopLevelItem(makeRow(*list, list->cellAlignments, cells).release());
+}
+
+// The rows made so far, owned here until the list takes them.
+// The list is taken at the start, so that ending the batch cannot fail.
+struct ListView::RowBatch::Rows {
+    QtListView* list;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> items;
+};
+
+ListView::RowBatch::RowBatch(ListView& list) : m_rows(std::make_unique<Rows>(list.qtList())) {}
+
+ListView::RowBatch::~RowBatch() {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_rows->items.size()));
+    for (std::unique_ptr<QTreeWidgetItem>& item : m_rows->items)
+        items.append(item.release());
+    // One insertion: the view lays its rows out once, not once per row.
+    if (!items.isEmpty()) m_rows->list->addTopLevelItems(items);
+}
+
+void ListView::RowBatch::Add(const std::vector<std::string>& cells) {
+    m_rows->items.push_back(makeRow(*m_rows->list, m_rows->list->cellAlignments, cells));
 }
 
 int ListView::RowCount() const {

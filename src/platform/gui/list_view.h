@@ -8,6 +8,7 @@
 #include "platform/gui/dispatch.h"
 #include "platform/gui/widget.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,21 @@ public:
     void OnDoubleClick(Handler handler);
 
     std::vector<ListColumn> Columns() const;
+
+    // Rows made one by one and appended together when the batch ends, also when a failure
+    // ends it early: the rows added before stay. Add checks each row as AddRow does.
+    class RowBatch {
+    public:
+        explicit RowBatch(ListView& list);
+        ~RowBatch();
+        RowBatch(const RowBatch&) = delete;
+        RowBatch& operator=(const RowBatch&) = delete;
+        void Add(const std::vector<std::string>& cells);
+
+    private:
+        struct Rows;
+        std::unique_ptr<Rows> m_rows;
+    };
 
 private:
     class QtListView;

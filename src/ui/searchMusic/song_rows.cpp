@@ -34,12 +34,13 @@ std::vector<std::string> rowCells(const std::array<std::u16string, 3>& texts) {
 } // namespace
 
 void AddSongRows(gui::ListView& list, const ReplyArray& songs, const SongColumns& columns) {
+    gui::ListView::RowBatch rows(list);
     for (int32_t i = 0; i < songs.Count(); ++i) {
         const ReplyObject song = songs.Item(i);
         // Braced lists are evaluated left to right: the members are read in column order.
         const std::array<std::u16string, 3> texts = {song.Text(columns.id), song.Text(columns.name),
                                                      song.Text(columns.artist)};
-        list.AddRow(rowCells(texts));
+        rows.Add(rowCells(texts));
     }
 }
 

@@ -16,9 +16,9 @@ struct SongColumns {
 };
 
 // Appends a row for each element of `songs`, in order, each cell the text of its member
-// through the ANSI code page. A row is added once its three members are read, so an
-// element that cannot be read stops the filling with the rows before it in place and no
-// half-filled row (EReplyUnreadable).
+// through the ANSI code page. A row is made once its three members are read, and the rows
+// go into the list together, so an element that cannot be read stops the filling with the
+// rows before it in place and no half-filled row (EReplyUnreadable).
 void AddSongRows(gui::ListView& list, const ReplyArray& songs, const SongColumns& columns);
 
 } // namespace melvanto

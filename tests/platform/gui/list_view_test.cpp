@@ -110,6 +110,29 @@ TEST_F(ListViewTest, AHundredRowsInOrderAndClearLeavesNone) {
     EXPECT_EQ(list.SelectedRow(), std::nullopt);
 }
 
+TEST_F(ListViewTest, ABatchAppendsItsRowsInOrderWhenItEnds) {
+    list.AddRow({"0", "first", "before"});
+    {
+        ListView::RowBatch batch(list);
+        batch.Add({"1", "Song A", "x"});
+        batch.Add({"2", "", "y"});
+        EXPECT_THROW(batch.Add({"only", "two"}), std::invalid_argument);
+        EXPECT_EQ(list.RowCount(), 1);
+    }
+    EXPECT_EQ(rowsOf(), (Rows{{"0", "first", "before"}, {"1", "Song A", "x"}, {"2", "", "y"}}));
+    EXPECT_EQ(test::CellAlignment(list, 2, 1), Alignment::Centre);
+    // A failure that ends the batch early keeps the rows made before it.
+    EXPECT_THROW(
+        {
+            ListView::RowBatch batch(list);
+            batch.Add({"3", "kept", "z"});
+            throw std::runtime_error("stopped");
+        },
+        std::runtime_error);
+    EXPECT_EQ(list.RowCount(), 4);
+    EXPECT_EQ(list.Row(3), (std::vector<std::string>{"3", "kept", "z"}));
+}
+
 TEST_F(ListViewTest, AtMostOneRowIsSelectedAndDoubleClicksSeeTheSelection) {
     for (int i = 0; i < 4; ++i)
         list.AddRow({std::to_string(i), "n", "a"});
