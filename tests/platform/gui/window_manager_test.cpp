@@ -194,12 +194,14 @@ protected:
         return ids;
     }
 
-    // The window as measured once it shows the expected outer size, or at the time limit.
+    // The window as measured once it shows the expected outer size at the centre of the
+    // screen, or at the time limit: the size and the move that centres it land separately.
     Measured measureWhenSettled(const std::string& id, Size outer, bool framed) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         Measured measured = measure(m_display, id);
         while (std::chrono::steady_clock::now() < deadline &&
-               !(measured.Outer() == outer && (measured.frame.height > 0) == framed)) {
+               !(measured.Outer() == outer && (measured.frame.height > 0) == framed &&
+                 measured.topLeft == centred(outer))) {
             std::this_thread::sleep_for(50ms);
             measured = measure(m_display, id);
         }
