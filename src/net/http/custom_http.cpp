@@ -169,7 +169,7 @@ bool TNetCustomHTTP::connectOrReuse() {
     // PollPeerClose gives an idle connection a millisecond to show its close; a close that
     // has come already makes the socket readable at once, so only then is there anything
     // to poll for, and a reused connection costs no wait.
-    if (socketIsOpen() && !m_ioHandler->Socket().WaitReadable(0).timedOut) PollPeerClose();
+    if (socketIsReadableNow()) PollPeerClose();
     // Bytes on an idle connection answer no request of ours; the next reply could not be
     // told from them.
     if (LinkIsOpen() && !InputBuffer().Empty()) CloseLink();
