@@ -126,6 +126,11 @@ protected:
 
 private:
     void receiveIntoStream(TStream& stream, int64_t count, bool untilClose);
+    // Waits until the input buffer holds count bytes; a close by the peer fails.
+    void waitForBytes(size_t count);
+    // Writes the oldest count buffered bytes into the stream straight from the buffer and
+    // drops them, also when the stream refuses them.
+    void writeBuffered(TStream& stream, size_t count);
     // Waits up to waitMs for data; a transfer's limits are checked on the way.
     SocketResult waitReadable(int waitMs);
 
