@@ -1,6 +1,7 @@
 // Header lines added, looked up, collected, set and folded. Input: one byte of fold
 // length, then lines separated by LF; the last two lines are a name and a value to set.
 #include "net/http/header_list.h"
+#include "base/ascii_text.h"
 #include "net/http/header_fold.h"
 
 #include <cstddef>
@@ -11,7 +12,8 @@
 #include <vector>
 
 using melvanto::FoldHeaderLine;
-using melvanto::IsHeaderBlank;
+using melvanto::IsBlank;
+using melvanto::SameText;
 using melvanto::TNetHeaderList;
 
 namespace {
@@ -23,24 +25,14 @@ void check(bool condition) {
 std::string withoutBlanks(std::string_view text) {
     std::string out;
     for (char c : text)
-        if (!IsHeaderBlank(c)) out.push_back(c);
+        if (!IsBlank(c)) out.push_back(c);
     return out;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
-        if (x != y) return false;
-    }
-    return true;
 }
 
 size_t linesNamed(const TNetHeaderList& list, std::string_view name) {
     size_t count = 0;
     for (const std::string& line : list.Lines())
-        if (sameName(TNetHeaderList::LineName(line), name)) ++count;
+        if (SameText(TNetHeaderList::LineName(line), name)) ++count;
     return count;
 }
 
@@ -94,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // non-blank byte in place.
     bool plainName = !name.empty();
     for (char c : name)
-        if (c == ':' || c == ',' || IsHeaderBlank(c)) plainName = false;
+        if (c == ':' || c == ',' || IsBlank(c)) plainName = false;
     const size_t before = linesNamed(list, name);
     list.SetValue(name, value);
     if (plainName) {

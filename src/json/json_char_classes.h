@@ -33,14 +33,6 @@ constexpr bool IsWordContinuing(char16_t c) noexcept {
     return c == u'.' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// The value of a hexadecimal digit, or -1.
-constexpr int HexDigitValue(char16_t c) noexcept {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // The character a one-letter escape stands for: \b \f \n \r \t name controls; \" \\ \/ \'
 // and any other character stand for themselves (\u and \x take hex digits instead).
 constexpr char16_t EscapedCharacter(char16_t c) noexcept {

@@ -6,6 +6,7 @@
 // depth limit) the run stops and leaves the level in the very state the machine would
 // be in at that character, which goes on from there.
 
+#include "base/ascii_text.h"
 #include "json/json_char_classes.h"
 #include "json/json_member_table.h"
 #include "json/json_tokenizer.h"

@@ -1,5 +1,6 @@
 // The states that read quoted strings, member names and backslash escapes.
 
+#include "base/ascii_text.h"
 #include "json/json_char_classes.h"
 #include "json/json_tokenizer.h"
 #include "json/json_value.h"

@@ -1,23 +1,20 @@
 #pragma once
 // The highest heap use of this process while an object lives, above what it was at the
-// start, sampled every millisecond from the allocator's own accounting (glibc's
-// mallinfo2, or the sanitizer allocator's count in a sanitizer build, where resident
-// size says little). Short spikes between samples can be missed; a large block that is
-// filled, or waited on, is not.
+// start, counted at every allocation and release: this test binary puts its own malloc,
+// realloc and free in front of the C library's (operator new and the streams' realloc
+// both end there), or, in a sanitizer build, hooks into the sanitizer's allocator. A
+// block held for a microsecond counts as much as one held for a minute.
+//
+// The peak is the process's: measure with one object at a time.
 
-#include <atomic>
 #include <cstddef>
-#include <thread>
+#include <cstdint>
 
 namespace melvanto::testing {
-
-// Bytes currently allocated on the heap (large blocks included).
-std::size_t HeapBytesInUse();
 
 class HeapHighWater {
 public:
     HeapHighWater();
-    ~HeapHighWater();
     HeapHighWater(const HeapHighWater&) = delete;
     HeapHighWater& operator=(const HeapHighWater&) = delete;
 
@@ -25,10 +22,7 @@ public:
     std::size_t PeakGrowth() const;
 
 private:
-    std::size_t m_start;
-    std::atomic<std::size_t> m_peak;
-    std::atomic<bool> m_stop{false};
-    std::thread m_sampler;
+    std::int64_t m_start;
 };
 
 } // namespace melvanto::testing

@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <typeinfo>
 
 using namespace melvanto;
@@ -184,16 +185,45 @@ TEST(HostilePeerTest, ScriptedPeersEndTheCallWithItsFailureAndLittleMemory) {
     }
 }
 
-// The measure the checks above rely on sees a block that is held for a while.
-TEST(HeapHighWaterTest, SeesABlockHeldForAWhile) {
-    HeapHighWater heap;
-    {
-        std::string block(32 * kMiB, 'x');
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(block.back(), 'x');
+// The measure the checks above rely on sees a block that lives for an instant, however it
+// was taken: the call goes through a volatile pointer so the compiler cannot drop the pair.
+struct BlockCase {
+    const char* name;
+    void (*takeAndRelease)(std::size_t bytes);
+};
+
+// Takes the address only, so nothing reads the bytes never written.
+void (*volatile g_keep)(std::uintptr_t) = [](std::uintptr_t) {};
+
+TEST(HeapHighWaterTest, SeesABlockThatLivesForAnInstant) {
+    constexpr std::size_t kBlock = 32 * kMiB;
+    const BlockCase cases[] = {
+        {"operator new",
+         [](std::size_t bytes) {
+             char* block = new char[bytes];
+             g_keep(reinterpret_cast<std::uintptr_t>(block));
+             delete[] block;
+         }},
+        {"malloc",
+         [](std::size_t bytes) {
+             void* block = std::malloc(bytes);
+             g_keep(reinterpret_cast<std::uintptr_t>(block));
+             std::free(block);
+         }},
+        {"a memory stream's growth",
+         [](std::size_t bytes) {
+             TMemoryStream stream;
+             stream.SetSize(static_cast<int64_t>(bytes));
+             g_keep(reinterpret_cast<std::uintptr_t>(stream.Data()));
+         }},
+    };
+    for (const BlockCase& blockCase : cases) {
+        SCOPED_TRACE(blockCase.name);
+        HeapHighWater heap;
+        blockCase.takeAndRelease(kBlock);
+        EXPECT_GE(heap.PeakGrowth(), kBlock);
+        EXPECT_LT(heap.PeakGrowth(), kBlock + kMiB);
     }
-    EXPECT_GE(heap.PeakGrowth(), 32 * kMiB);
-    EXPECT_LT(heap.PeakGrowth(), 40 * kMiB);
 }
 
 } // namespace

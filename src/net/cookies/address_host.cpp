@@ -1,5 +1,7 @@
 #include "net/cookies/address_host.h"
 
+#include "base/ascii_text.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -8,13 +10,7 @@ namespace melvanto {
 namespace {
 
 int digitValue(char c, int base) {
-    int value = 36;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
+    const int value = HexDigitValue(c);
     return value < base ? value : -1;
 }
 

@@ -1,7 +1,7 @@
 #include "net/http/custom_http.h"
 
+#include "base/ascii_text.h"
 #include "base/errors.h"
-#include "net/http/header_fold.h"
 #include "net/http/reply_body.h"
 #include "net/tcp/decimal_digits.h"
 
@@ -10,14 +10,6 @@
 namespace melvanto {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // A space or control byte in the target would reshape the request line, so it goes out
 // percent-encoded; every other byte goes as the URL gives it.
@@ -39,7 +31,7 @@ std::string cleanTarget(std::string_view target) {
 }
 
 bool saysClose(std::string_view value) {
-    return sameText(TrimHeaderBlanks(value), "close");
+    return SameText(TrimBlanks(value), "close");
 }
 
 // Gives the connection's read limit back when a scope ends, by a failure too.
@@ -134,8 +126,8 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
     const TNetURI parts(url);
     // Only plain http is fetched; https fails below for want of a secure handler. Any
     // other scheme (file, ftp) would be sent to an http server as if it were http.
-    if (!parts.Protocol().empty() && !sameText(parts.Protocol(), "http") &&
-        !sameText(parts.Protocol(), "https"))
+    if (!parts.Protocol().empty() && !SameText(parts.Protocol(), "http") &&
+        !SameText(parts.Protocol(), "https"))
         throw ENetUnknownProtocol("Only http addresses can be fetched, not \"" + parts.Protocol() +
                                   "\".");
     TNetHTTPRequest& request = m_protocol.Request();
@@ -156,7 +148,7 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
     if (!parts.Port().empty())
         m_url.SetPort(parts.Port());
     else
-        m_url.SetPort(sameText(m_url.Protocol(), "https") ? "443" : "80");
+        m_url.SetPort(SameText(m_url.Protocol(), "https") ? "443" : "80");
 
     request.SetTarget(cleanTarget(m_url.Path() + m_url.Document() + m_url.Params()));
     request.SetContentLength(-1);
@@ -165,19 +157,19 @@ void TNetCustomHTTP::prepareRequest(const std::string& url) {
 
 bool TNetCustomHTTP::connectOrReuse() {
     const int port = ReadPortText(m_url.Port());
-    if (!sameText(m_url.Host(), Host()) || port != Port()) {
+    if (!SameText(m_url.Host(), Host()) || port != Port()) {
         CloseLink();
         SetHost(m_url.Host());
         SetPort(port);
     }
-    if (sameText(m_url.Protocol(), "https"))
+    if (SameText(m_url.Protocol(), "https"))
         throw ENetIOHandlerPropInvalid("IOHandler value is not valid");
 
     if (!ReplyKeepsAlive()) CloseLink();
     // PollPeerClose gives an idle connection a millisecond to show its close; a close that
     // has come already makes the socket readable at once, so only then is there anything
     // to poll for, and a reused connection costs no wait.
-    if (socketIsOpen() && !m_ioHandler->Socket().WaitReadable(0).timedOut) PollPeerClose();
+    if (socketIsReadableNow()) PollPeerClose();
     // Bytes on an idle connection answer no request of ours; the next reply could not be
     // told from them.
     if (LinkIsOpen() && !InputBuffer().Empty()) CloseLink();
@@ -244,7 +236,7 @@ void TNetCustomHTTP::takeChallenge() {
     if (request.Authentication() && request.AuthenticationSpace() == space) return;
     for (const std::string& challenge : m_protocol.Response().WWWAuthenticate()) {
         const std::string_view scheme = std::string_view(challenge).substr(0, challenge.find(' '));
-        if (sameText(scheme, "Basic")) {
+        if (SameText(scheme, "Basic")) {
             request.SetAuthentication(TNetBasicAuthentication(), space);
             return;
         }
@@ -253,10 +245,7 @@ void TNetCustomHTTP::takeChallenge() {
 
 // Scheme, host and port of the connection: the bounds within which credentials hold.
 std::string TNetCustomHTTP::protectionSpace() const {
-    std::string space = "http://" + Host() + ":" + std::to_string(Port());
-    for (char& c : space)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return space;
+    return LowerCase("http://" + Host() + ":" + std::to_string(Port()));
 }
 
 void TNetCustomHTTP::failWithReply() {

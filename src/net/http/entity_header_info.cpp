@@ -1,6 +1,6 @@
 #include "net/http/entity_header_info.h"
 
-#include "net/http/header_fold.h"
+#include "base/ascii_text.h"
 #include "net/tcp/decimal_digits.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ void TNetEntityHeaderInfo::readContentLength() {
     for (std::string_view list : values) {
         for (;;) {
             const size_t comma = list.find(',');
-            const std::string_view member = TrimHeaderBlanks(list.substr(0, comma));
+            const std::string_view member = TrimBlanks(list.substr(0, comma));
             if (!first) {
                 first = member;
             } else if (member != *first) {

@@ -1,5 +1,7 @@
 #include "net/http/header_fold.h"
 
+#include "base/ascii_text.h"
+
 namespace melvanto {
 
 namespace {
@@ -8,23 +10,7 @@ bool isCutCharacter(char c) {
     return c == ' ' || c == '\t' || c == ',';
 }
 
-std::string_view trimTrailingBlanks(std::string_view text) {
-    while (!text.empty() && IsHeaderBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
-
-bool IsHeaderBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view TrimHeaderBlanks(std::string_view text) {
-    while (!text.empty() && IsHeaderBlank(text.front()))
-        text.remove_prefix(1);
-    return trimTrailingBlanks(text);
-}
 
 std::vector<std::string> FoldHeaderLine(std::string_view line, int foldLength) {
     const size_t limit = foldLength > 0 ? static_cast<size_t>(foldLength) : 0;
@@ -58,7 +44,7 @@ std::vector<std::string> FoldHeaderLine(std::string_view line, int foldLength) {
 
     std::vector<std::string> lines;
     for (std::string_view piece : pieces) {
-        piece = trimTrailingBlanks(piece);
+        piece = TrimRightBlanks(piece);
         // A piece of blanks only would make an empty or blank line, and an empty line
         // ends a message head.
         if (piece.empty()) continue;

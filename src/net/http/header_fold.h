@@ -7,10 +7,6 @@
 
 namespace melvanto {
 
-// Blanks are spaces and control characters, the bytes trimmed from header values.
-bool IsHeaderBlank(char c);
-std::string_view TrimHeaderBlanks(std::string_view text);
-
 // Cuts a line longer than foldLength the way a word wrapper does: right after the last
 // space, tab or comma outside double quotes once the piece has grown past foldLength
 // (a piece without such a character grows until one comes). The spaces, tabs and commas

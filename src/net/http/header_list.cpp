@@ -1,18 +1,11 @@
 #include "net/http/header_list.h"
 
+#include "base/ascii_text.h"
 #include "net/http/header_fold.h"
 
 namespace melvanto {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 bool isContinuation(const std::string& line) {
     return !line.empty() && (line.front() == ' ' || line.front() == '\t');
@@ -27,7 +20,7 @@ std::string_view TNetHeaderList::LineName(std::string_view line) {
 
 size_t TNetHeaderList::indexOf(std::string_view name, size_t from) const {
     for (size_t i = from; i < m_lines.size(); ++i)
-        if (sameName(LineName(m_lines[i]), name)) return i;
+        if (SameText(LineName(m_lines[i]), name)) return i;
     return m_lines.size();
 }
 
@@ -42,11 +35,11 @@ std::string TNetHeaderList::valueAt(size_t index) const {
     std::string_view line = m_lines[index];
     size_t colon = line.find(':');
     std::string value(colon == std::string_view::npos ? std::string_view()
-                                                      : TrimHeaderBlanks(line.substr(colon + 1)));
+                                                      : TrimBlanks(line.substr(colon + 1)));
     const size_t end = continuationEnd(index);
     for (size_t i = index + 1; i < end; ++i) {
         value.push_back(' ');
-        value.append(TrimHeaderBlanks(m_lines[i]));
+        value.append(TrimBlanks(m_lines[i]));
     }
     return value;
 }

@@ -1,8 +1,8 @@
 #include "net/http/reply_body.h"
 
+#include "base/ascii_text.h"
 #include "base/errors.h"
 #include "net/http/body_limit_stream.h"
-#include "net/http/header_fold.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,22 +18,15 @@ namespace {
     throw ENetException("Chunked reply body cannot be read.");
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The size on a chunk size line: hexadecimal digits, then perhaps blanks and a chunk
 // extension after ";", which carries nothing for us. A size too large for 64 bits comes
 // back as the largest 64-bit number, which no body limit admits.
 std::optional<int64_t> chunkSize(std::string_view line) {
-    std::string_view digits = TrimHeaderBlanks(line.substr(0, line.find(';')));
+    std::string_view digits = TrimBlanks(line.substr(0, line.find(';')));
     if (digits.empty()) return std::nullopt;
     int64_t size = 0;
     for (char c : digits) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         size = size > (INT64_MAX >> 4) ? INT64_MAX : size * 16 + digit;
     }
@@ -60,13 +53,6 @@ void readChunks(TNetTCPConnection& connection, TNetBodyLimitStream& body) {
     connection.ReceiveLine();
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return lower;
-}
-
 // The codings of every "Transfer-Encoding" line in the order they were applied, each
 // name in lower case without its parameters; empty list members are skipped.
 std::vector<std::string> transferCodings(const TNetHTTPResponse& response) {
@@ -75,8 +61,8 @@ std::vector<std::string> transferCodings(const TNetHTTPResponse& response) {
         for (;;) {
             const size_t comma = list.find(',');
             std::string_view member = list.substr(0, comma);
-            member = TrimHeaderBlanks(member.substr(0, member.find(';')));
-            if (!member.empty()) codings.push_back(lowerCase(member));
+            member = TrimBlanks(member.substr(0, member.find(';')));
+            if (!member.empty()) codings.push_back(LowerCase(member));
             if (comma == std::string_view::npos) break;
             list.remove_prefix(comma + 1);
         }

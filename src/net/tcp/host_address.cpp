@@ -1,19 +1,11 @@
 #include "net/tcp/host_address.h"
 
+#include "base/ascii_text.h"
 #include "net/tcp/socket_failure.h"
 
 namespace melvanto {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // A run of decimal digits with a value from 0 to 255 (leading zeros allowed).
 std::optional<uint8_t> octet(std::string_view text) {
@@ -30,7 +22,7 @@ std::optional<uint8_t> octet(std::string_view text) {
 } // namespace
 
 std::optional<Ipv4Address> HostAddressWithoutLookUp(std::string_view host) {
-    if (equalsIgnoringCase(host, "LOCALHOST")) return Ipv4Address{{127, 0, 0, 1}};
+    if (SameText(host, "LOCALHOST")) return Ipv4Address{{127, 0, 0, 1}};
     Ipv4Address address;
     std::string_view rest = host;
     // The first three parts end at a "."; the fourth is all the remaining text, so a

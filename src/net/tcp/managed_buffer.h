@@ -18,6 +18,8 @@ public:
     size_t Find(char byte, size_t from) const;
     // Removes the oldest count bytes (all when fewer are held) and gives them.
     std::string Take(size_t count);
+    // Removes the oldest count bytes (all when fewer are held).
+    void Drop(size_t count);
     void Clear();
 
 private:

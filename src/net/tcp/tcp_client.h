@@ -30,7 +30,7 @@ public:
     // limit (ConnectTimeout); running out fails with "Connect timed out.". A refusal
     // fails with the socket error, or, with a positive timeoutMs, with
     // ENetConnectException carrying its message. Any failure leaves the socket closed.
-    virtual void OpenLink(const std::string& host, int port, int timeoutMs);
+    void OpenLink(const std::string& host, int port, int timeoutMs);
 
 private:
     std::string m_host;

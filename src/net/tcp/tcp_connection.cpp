@@ -159,12 +159,27 @@ void TNetTCPConnection::SendLine(std::string_view text) {
     SendBytes(line, false);
 }
 
-std::string TNetTCPConnection::TakeBytes(size_t count) {
+void TNetTCPConnection::waitForBytes(size_t count) {
     while (m_input.Size() < count) {
         FillInputBuffer(IfClosed::Fail, -1, IfTimedOut::Fail);
         CheckPeerClose(IfClosed::Fail, BufferedBytes::Ignore);
     }
+}
+
+std::string TNetTCPConnection::TakeBytes(size_t count) {
+    waitForBytes(count);
     return m_input.Take(count);
+}
+
+void TNetTCPConnection::writeBuffered(TStream& stream, size_t count) {
+    if (count == 0) return;
+    try {
+        stream.Write(m_input.View().data(), count);
+    } catch (...) {
+        m_input.Drop(count);
+        throw;
+    }
+    m_input.Drop(count);
 }
 
 void TNetTCPConnection::ReceiveIntoStream(TStream& stream, int64_t count) {
@@ -183,9 +198,6 @@ void TNetTCPConnection::receiveIntoStream(TStream& stream, int64_t count, bool u
         int64_t wanted = stream.Position() + std::min(remaining, StreamGrowthStep);
         if (stream.Size() < wanted) stream.SetSize(wanted);
     };
-    auto write = [&](const std::string& bytes) {
-        if (!bytes.empty()) stream.Write(bytes.data(), bytes.size());
-    };
     auto cutAtPosition = [&] {
         if (stream.Size() > stream.Position()) stream.SetSize(stream.Position());
     };
@@ -194,24 +206,29 @@ void TNetTCPConnection::receiveIntoStream(TStream& stream, int64_t count, bool u
         int64_t remaining = count;
         growAhead(remaining);
         size_t fromBuffer = static_cast<size_t>(std::min<int64_t>(remaining, m_input.Size()));
-        write(m_input.Take(fromBuffer));
+        writeBuffered(stream, fromBuffer);
         remaining -= static_cast<int64_t>(fromBuffer);
 
         const int64_t pieceSize = std::min<int64_t>(remaining, RecvBufferSize);
         while (remaining > 0 && LinkIsOpen()) {
             size_t piece = static_cast<size_t>(std::min(remaining, pieceSize));
-            std::string bytes;
             try {
-                bytes = TakeBytes(piece);
+                waitForBytes(piece);
             } catch (const ENetConnClosedGracefully&) {
                 if (!untilClose) throw;
                 // Until close, the close is the end: what came before it is the last piece.
-                write(m_input.Take(m_input.Size()));
+                writeBuffered(stream, m_input.Size());
                 break;
             }
-            if (stream.Size() < stream.Position() + static_cast<int64_t>(piece))
-                growAhead(remaining);
-            write(bytes);
+            // The piece leaves the buffer whatever the stream does with it.
+            try {
+                if (stream.Size() < stream.Position() + static_cast<int64_t>(piece))
+                    growAhead(remaining);
+            } catch (...) {
+                m_input.Drop(piece);
+                throw;
+            }
+            writeBuffered(stream, piece);
             remaining -= static_cast<int64_t>(piece);
         }
     } catch (...) {

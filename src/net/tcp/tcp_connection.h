@@ -46,26 +46,26 @@ public:
     // Closes the socket (and runs OnDisconnect) once the peer has been seen closing. With
     // IfClosed::Fail a closed connection fails with "Connection Closed Gracefully.", unless
     // bytes are still buffered and they count.
-    virtual void CheckPeerClose(IfClosed ifClosed, BufferedBytes buffered);
+    void CheckPeerClose(IfClosed ifClosed, BufferedBytes buffered);
     // Waits up to 1 ms for data or the peer's close; data stays in the input buffer.
-    virtual void PollPeerClose();
+    void PollPeerClose();
     // True when a socket is open and the peer has not been seen closing.
-    virtual bool LinkIsOpen();
+    bool LinkIsOpen();
     // Closes the socket and drops the socket handler, then runs OnDisconnect. Never
     // fails, also on a closed connection.
-    virtual void CloseLink();
+    void CloseLink();
     // Shuts the sending side down and closes the socket; the input buffer keeps its bytes
     // and the handler stays.
-    virtual void CloseSocketOnly();
+    void CloseSocketOnly();
     // Receives once into the input buffer, waiting at most timeoutMs (-1: ReadTimeout).
     // Gives the number of bytes received: 0 when the peer closed or no socket is open,
     // -1 when the time ran out and that is not a failure.
-    virtual int FillInputBuffer(IfClosed ifClosed, int timeoutMs, IfTimedOut ifTimedOut);
+    int FillInputBuffer(IfClosed ifClosed, int timeoutMs, IfTimedOut ifTimedOut);
     // One line without its line end (LF or CR LF). A line longer than MaxLineLength fails
     // with "Max line length exceeded.". When the peer closes while part of a line is
     // buffered, the result is an empty line and the next call fails.
-    virtual std::string ReceiveLine();
-    virtual void SendLine(std::string_view text);
+    std::string ReceiveLine();
+    void SendLine(std::string_view text);
 
     // Writes count bytes into the stream at its position. The stream ends at its position
     // afterwards, also after a failure; a close by the peer leaves an unfinished piece in
@@ -110,6 +110,11 @@ protected:
     void SendBytes(std::string_view bytes, bool sendNow);
 
     bool socketIsOpen() const { return m_ioHandler && m_ioHandler->Socket().IsOpen(); }
+    // True when the socket is open and a read would not wait: data or the peer's close
+    // has come.
+    bool socketIsReadableNow() {
+        return socketIsOpen() && !m_ioHandler->Socket().WaitReadable(0).timedOut;
+    }
     // The part of a wait of waitMs that the transfer's deadline leaves.
     int boundByTransfer(int waitMs) const;
     // Fails when the transfer's time is up.
@@ -121,6 +126,11 @@ protected:
 
 private:
     void receiveIntoStream(TStream& stream, int64_t count, bool untilClose);
+    // Waits until the input buffer holds count bytes; a close by the peer fails.
+    void waitForBytes(size_t count);
+    // Writes the oldest count buffered bytes into the stream straight from the buffer and
+    // drops them, also when the stream refuses them.
+    void writeBuffered(TStream& stream, size_t count);
     // Waits up to waitMs for data; a transfer's limits are checked on the way.
     SocketResult waitReadable(int waitMs);
 

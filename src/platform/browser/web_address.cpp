@@ -1,5 +1,7 @@
 #include "platform/browser/web_address.h"
 
+#include "base/ascii_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,10 +10,7 @@ namespace melvanto {
 namespace {
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-               return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
-           });
+    return SameText(text.substr(0, prefix.size()), prefix);
 }
 
 bool isControl(char c) {

@@ -1,5 +1,7 @@
 #include "platform/publicsuffix/public_suffix.h"
 
+#include "base/ascii_text.h"
+
 #include <libpsl.h>
 
 #include <string>
@@ -22,9 +24,7 @@ const psl_ctx_t* suffixList() {
 bool IsPublicSuffix(std::string_view domain) {
     // The list is read as a C string: a NUL would hide the rest of the name.
     if (domain.find('\0') != std::string_view::npos) return true;
-    std::string lower(domain);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const std::string lower = LowerCase(domain);
     const psl_ctx_t* list = suffixList();
     // Without any list every name counts as a suffix: no domain cookies rather than
     // cookies for everyone.

@@ -1,3 +1,4 @@
+#include "base/ascii_text.h"
 #include "net/http/header_fold.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(FoldHeaderLine, NoPieceOutgrowsTheLimitWhileCutPointsAreAtHand) {
 }
 
 TEST(FoldHeaderLine, BlanksAreSpacesAndControlCharacters) {
-    EXPECT_EQ(TrimHeaderBlanks(" \t\r x y \x01"), "x y");
-    EXPECT_EQ(TrimHeaderBlanks("\xA1\xA1"), "\xA1\xA1");
-    EXPECT_EQ(TrimHeaderBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks(" \t\r x y \x01"), "x y");
+    EXPECT_EQ(TrimBlanks("\xA1\xA1"), "\xA1\xA1");
+    EXPECT_EQ(TrimBlanks("   "), "");
 }
