@@ -1,50 +1,9 @@
 #include "app/program_options.h"
 
+#include "base/service_address.h"
 #include "platform/commandline/command_line.h"
 
-#include <algorithm>
-
 namespace melvanto {
-
-namespace {
-
-bool isHostNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.';
-}
-
-bool isIpv6Character(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-           c == '.';
-}
-
-bool isHost(std::string_view host) {
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-        const std::string_view inside = host.substr(1, host.size() - 2);
-        return inside.find(':') != std::string_view::npos &&
-               std::all_of(inside.begin(), inside.end(), isIpv6Character);
-    }
-    return !host.empty() && host.front() != '-' && host.front() != '.' &&
-           std::all_of(host.begin(), host.end(), isHostNameCharacter);
-}
-
-bool isPort(std::string_view port) {
-    if (port.empty() || port.size() > 5) return false;
-    long value = 0;
-    for (char c : port) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= 65535;
-}
-
-} // namespace
-
-bool IsServiceAddress(std::string_view address) {
-    const auto colon = address.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    return isHost(address.substr(0, colon)) && isPort(address.substr(colon + 1));
-}
 
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
     const cmdline::ParsedArguments parsed = cmdline::ParseArguments(

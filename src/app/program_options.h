@@ -20,10 +20,6 @@ struct ProgramOptions {
 // Reads the options; the windowing platform's own (-platform, -display, ...) are left to it.
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv);
 
-// "HOST:PORT": a host name, an IPv4 address or a bracketed IPv6 address, and a decimal
-// port from 1 to 65535.
-bool IsServiceAddress(std::string_view address);
-
 // The usage line, the help (defaultService: the address the program uses without
 // --service) and the version line, each ending in a line break.
 std::string UsageText();

@@ -1,7 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "base/service_address.h"
 #include "cli/chart_names.h"
-#include "cli/service_address.h"
 
 #include <optional>
 
@@ -99,7 +99,7 @@ CliOptions ReadCliOptions(const std::vector<std::string>& arguments) {
             }
         } else if (argument == "--service") {
             options.service = arguments[++i];
-            if (!IsCliServiceAddress(options.service)) {
+            if (!IsServiceAddress(options.service)) {
                 options.error =
                     "'" + options.service + "' is no service address: expected HOST:PORT.";
                 return options;

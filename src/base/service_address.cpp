@@ -1,4 +1,4 @@
-#include "cli/service_address.h"
+#include "base/service_address.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ bool isPort(std::string_view port) {
 
 } // namespace
 
-bool IsCliServiceAddress(std::string_view address) {
+bool IsServiceAddress(std::string_view address) {
     const auto colon = address.rfind(':');
     return colon != std::string_view::npos && isHost(address.substr(0, colon)) &&
            isPort(address.substr(colon + 1));
