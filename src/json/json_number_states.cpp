@@ -87,15 +87,7 @@ TJsonTokenizer::Step TJsonTokenizer::onNumberText(char16_t c) {
     // The token's characters are the text from m_numberStart on: they are counted here
     // and read in one piece when the token ends.
     while (IsNumberCharacter(c)) {
-        if (c == u'.') {
-            m_fraction = true;
-            m_decimals = 0;
-        } else if (c == u'E' || c == u'e') {
-            m_fraction = true;
-            m_decimals = -1;
-        } else if (IsDigit(c) && m_fraction && m_decimals != -1 && ++m_decimals > 4) {
-            m_decimals = -1;
-        }
+        countNumberCharacter(c);
         ++m_position;
         c = atEnd() ? u'\0' : m_text[m_position];
     }

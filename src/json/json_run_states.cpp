@@ -73,18 +73,8 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         m_fraction = false;
         m_decimals = -1;
         size_t end = at;
-        for (; end < size && IsNumberCharacter(text[end]); ++end) {
-            const char16_t c = text[end];
-            if (c == u'.') {
-                m_fraction = true;
-                m_decimals = 0;
-            } else if (c == u'E' || c == u'e') {
-                m_fraction = true;
-                m_decimals = -1;
-            } else if (IsDigit(c) && m_fraction && m_decimals != -1 && ++m_decimals > 4) {
-                m_decimals = -1;
-            }
-        }
+        for (; end < size && IsNumberCharacter(text[end]); ++end)
+            countNumberCharacter(text[end]);
         value = makeNumber({text + at, end - at});
         at = end;
         return true;

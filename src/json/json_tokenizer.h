@@ -5,6 +5,7 @@
 
 #include "json/json_arena.h"
 #include "json/json_avl_tree.h"
+#include "json/json_char_classes.h"
 #include "json/json_handle.h"
 #include "json/json_member_table.h"
 #include "json/json_text_buffer.h"
@@ -148,6 +149,18 @@ private:
     // Numbers.
     Step startNumber();
     Step onNumberText(char16_t c);
+    // Counts one character of a number token into m_fraction and m_decimals.
+    void countNumberCharacter(char16_t c) noexcept {
+        if (c == u'.') {
+            m_fraction = true;
+            m_decimals = 0;
+        } else if (c == u'E' || c == u'e') {
+            m_fraction = true;
+            m_decimals = -1;
+        } else if (json_chars::IsDigit(c) && m_fraction && m_decimals != -1 && ++m_decimals > 4) {
+            m_decimals = -1;
+        }
+    }
     IJsonValue makeNumber(std::u16string_view token);
 
     // Path mode.
