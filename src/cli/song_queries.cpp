@@ -1,11 +1,11 @@
 #include "cli/song_queries.h"
 
 #include "base/str_to_int.h"
-#include "cli/cli_texts.h"
 #include "platform/codepage/codepage.h"
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
 #include "service/reply_reader.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 
 namespace melvanto {

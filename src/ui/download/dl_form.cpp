@@ -8,6 +8,7 @@
 #include "platform/jpeg/jpeg_image.h"
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 #include "ui/download/decimal_separator.h"
 #include "ui/download/duration_text.h"
@@ -18,8 +19,6 @@
 namespace melvanto {
 
 TdlForm* dlForm = nullptr;
-std::string CurrentRate;
-std::string CurrentType;
 TRequestSlot DownloadRequestSlot;
 
 namespace {
@@ -102,12 +101,12 @@ void TdlForm::getMusicInfo() {
     const ReplyObject reply = ReadReply(ServiceGet(
         DownloadRequestSlot, SongLinkUrl(m_hosts, CurrentSongId, CurrentRate, CurrentType)));
     if (reply.Text(SongLinkReply::kErrorCode) != SongLinkReply::kSuccess) {
-        ShowPlainMessage(WideToAnsi(u"下载失败!"));
+        ShowPlainMessage(DownloadFailedText());
         return;
     }
     const ReplyArray songs = reply.Object(SongLinkReply::kData).Array(SongLinkReply::kSongList);
     if (songs.Count() == 0) {
-        ShowPlainMessage(WideToAnsi(u"未找下载链接!"));
+        ShowPlainMessage(NoDownloadLinkText());
         return;
     }
     for (int32_t i = 0; i < songs.Count(); ++i)
@@ -133,7 +132,7 @@ void TdlForm::showSong(const ReplyObject& song) {
     btn1.SetEnabled(true);
     btn2.SetEnabled(true);
     if (songLink.empty()) {
-        edt1.SetText(WideToAnsi(u"未找到歌曲下载链接,请尝试其他音质。"));
+        edt1.SetText(NoSongLinkText());
         btn1.SetEnabled(false);
     }
     if (lrcLink.empty()) {

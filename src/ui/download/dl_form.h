@@ -92,11 +92,6 @@ private:
 // The newest detail window, empty until the first hand-over.
 extern TdlForm* dlForm;
 
-// Bit rate and file format the song-link request asks for ("320" and "flac" on each
-// creation of a detail window, then set by its quality buttons). Empty at start.
-extern std::string CurrentRate;
-extern std::string CurrentType;
-
 // The request slot of the song-link requests, one for all detail windows; it holds the
 // last request until the next one or the end of the program.
 extern TRequestSlot DownloadRequestSlot;

@@ -4,6 +4,7 @@
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
 #include "service/reply_reader.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 #include "ui/searchMusic/search_form.h"
 #include "ui/searchMusic/search_texts.h"
@@ -24,7 +25,7 @@ void TsearchForm::btn1Click() {
             .Object(M::kData)
             .Array(M::kSong);
     if (songs.Count() == 0) {
-        ShowPlainMessage(NotFoundText(edt1.Text()));
+        ShowPlainMessage(NoSongsFoundText(edt1.Text()));
         return;
     }
     AddSongRows(lv1, songs, {M::kSongId, M::kSongName, M::kArtistName});

@@ -10,8 +10,6 @@
 #include "service/request_slot.h"
 #include "service/service_hosts.h"
 
-#include <string>
-
 namespace melvanto {
 
 class TsearchForm : public gui::Window {
@@ -62,8 +60,5 @@ private:
 
 // The search window, set when it is created at start-up.
 extern TsearchForm* searchForm;
-
-// Chart number of the chart button pressed last ("1", "2", "21" to "25"). Empty at start.
-extern std::string CurrentBillType;
 
 } // namespace melvanto
