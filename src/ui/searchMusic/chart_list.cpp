@@ -49,8 +49,8 @@ void TsearchForm::btn8Click() {
 void TsearchForm::phbMusicList() {
     using M = ChartReply;
     lv1.Clear();
-    const ReplyObject reply =
-        ReadReply(ServiceGet(m_requestSlot, ChartUrl(m_hosts, CurrentBillType)));
+    const ReplyObject reply = ReadReply(ServiceGet(
+        m_requestSlot, ChartUrl(m_context.hosts, CurrentBillType), m_context.requestLimits));
     // The date is shown before the songs are read: it stays when they cannot be.
     slb2.SetText(UpdateDateText(reply.Object(M::kBillboard).Text(M::kUpdateDate)));
     const ReplyArray songs = reply.Array(M::kSongList);

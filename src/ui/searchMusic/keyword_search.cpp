@@ -21,7 +21,8 @@ void TsearchForm::btn1Click() {
     lv1.Clear();
     slb2.SetText("");
     const ReplyArray songs =
-        ReadReply(ServiceGet(m_requestSlot, SuggestionUrl(m_hosts, edt1.Text())))
+        ReadReply(ServiceGet(m_requestSlot, SuggestionUrl(m_context.hosts, edt1.Text()),
+                             m_context.requestLimits))
             .Object(M::kData)
             .Array(M::kSong);
     if (songs.Count() == 0) {

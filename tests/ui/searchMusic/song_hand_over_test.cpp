@@ -112,10 +112,11 @@ TEST_F(SongHandOverTest, ARefilledListHasNoSelection) {
 // Without an application object no detail window can be built: the hand-over fails
 // outside the creation handler, and the user is asked to choose a song.
 TEST(SongHandOverWithoutApplicationTest, AWindowThatCannotBeBuiltAsksForASong) {
-    PinAnsiCodePageForTesting("GBK");
     melvanto::test::LoopbackHttpServer server;
+    const PlatformContext context = melvanto::test::WindowContext(server.Host());
+    SetAnsiCodePage(context.ansiCodePage);
     server.Reply(kChartPath, {200, ChartJson("2026-09-12", NumberedSongs(2))});
-    TsearchForm form(ServiceHosts::AllOn(server.Host()));
+    TsearchForm form(context);
     searchForm = &form;
     guitest::Click(form.btn2);
     ASSERT_EQ(form.lv1.RowCount(), 2);
@@ -132,7 +133,7 @@ TEST(SongHandOverWithoutApplicationTest, AWindowThatCannotBeBuiltAsksForASong) {
     searchForm = nullptr;
     CurrentSongId.clear();
     CurrentBillType.clear();
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 } // namespace
