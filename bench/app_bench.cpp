@@ -163,7 +163,9 @@ double curlSeconds(const std::vector<std::string>& urls) {
 // The search window of a fresh application; boxes are answered and counted.
 struct Program {
     explicit Program(const ServiceHosts& hosts) {
-        application.Own(std::make_unique<TsearchForm>(hosts), searchForm);
+        PlatformContext context;
+        context.hosts = hosts;
+        application.Own(std::make_unique<TsearchForm>(context), searchForm);
         searchForm->Show();
         guitest::ProcessEvents();
     }

@@ -54,7 +54,9 @@ std::string coverJpeg() {
 struct Fixture {
     Fixture() : jpeg(coverJpeg()) {
         server.Reply(kCoverPath, {200, jpeg, "image/jpeg"});
-        form = std::make_unique<TdlForm>(ServiceHosts::AllOn(server.Host()));
+        PlatformContext context;
+        context.hosts = ServiceHosts::AllOn(server.Host());
+        form = std::make_unique<TdlForm>(context);
         form->Show();
     }
     std::string jpeg;

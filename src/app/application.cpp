@@ -30,7 +30,8 @@ Application::~Application() {
         forget();
     while (!m_windows.empty())
         m_windows.pop_back();
-    CurrentSongId.clear();
+    for (std::string* shared : {&CurrentSongId, &CurrentBillType, &CurrentRate, &CurrentType})
+        shared->clear();
     gui::SetFailureHandler({});
     current() = nullptr;
 }

@@ -26,7 +26,7 @@ public:
     // Sets the title and sends every failure that leaves a handler to ReportFailure.
     Application();
     // Destroys every window it owns, newest first, hidden ones included, after emptying the
-    // references to them; empties CurrentSongId.
+    // references to them; empties the shared strings (constant.h).
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -3,5 +3,8 @@
 namespace melvanto {
 
 std::string CurrentSongId;
+std::string CurrentBillType;
+std::string CurrentRate;
+std::string CurrentType;
 
 } // namespace melvanto

@@ -3,9 +3,10 @@
 // the version). Without options it runs on its own service hosts.
 
 #include "app/application.h"
+#include "app/platform_context.h"
 #include "app/program_options.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/application.h"
-#include "service/service_hosts.h"
 #include "ui/searchMusic/search_form.h"
 
 #include <cstdio>
@@ -29,17 +30,23 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // The windowing runtime. Requests go through libcurl, not COM, so there is no apartment
-    // to join here and none to leave at the end.
+    // The windowing runtime; it takes the locale from the environment. Requests go through
+    // libcurl, not COM, so there is no apartment to join here and none to leave at the end.
     gui::Application platform(argc, argv);
+
+    // What the windows take from the platform: the program's own service hosts unless
+    // --service names another, the usual request limits, the locale's code page, settled
+    // here for the whole run, and the desktop's browser.
+    PlatformContext context;
+    if (!options.service.empty()) context.hosts = ServiceHosts::AllOn(options.service);
+    context.ansiCodePage = AnsiCodeSet();
+    SetAnsiCodePage(context.ansiCodePage);
+
     int exitCode = 0;
     {
         Application application; // the title, failures to ReportFailure
-        // The first window: the main window, on the program's own service hosts unless
-        // --service names another.
-        const ServiceHosts hosts =
-            options.service.empty() ? ServiceHosts{} : ServiceHosts::AllOn(options.service);
-        application.Own(std::make_unique<TsearchForm>(hosts), searchForm);
+        // The first window: the main window.
+        application.Own(std::make_unique<TsearchForm>(context), searchForm);
         exitCode = application.Run(); // until the search window is closed
     }                                 // every window destroyed, hidden ones too
     return exitCode;

@@ -2,12 +2,12 @@
 
 #include "base/errors.h"
 #include "cli/cli_options.h"
-#include "cli/cli_texts.h"
 #include "cli/download.h"
 #include "cli/link_check.h"
 #include "cli/row_output.h"
 #include "cli/song_queries.h"
 #include "platform/codepage/codepage.h"
+#include "service/reply_texts.h"
 #include "service/service_hosts.h"
 
 #include <unistd.h>

@@ -1,16 +1,19 @@
 #include "cli/song_queries.h"
 
 #include "base/str_to_int.h"
-#include "cli/cli_texts.h"
 #include "platform/codepage/codepage.h"
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
 #include "service/reply_reader.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 
 namespace melvanto {
 
 namespace {
+
+// The command line's service requests keep the usual limits.
+const RequestLimits kLimits;
 
 struct RowMembers {
     std::u16string_view id;
@@ -41,7 +44,7 @@ int32_t wholeNumber(const std::u16string& text) {
 
 SongRows SearchSongs(TRequestSlot& slot, const ServiceHosts& hosts, std::string_view ansiKeyword) {
     using M = SuggestionReply;
-    const ReplyArray songs = ReadReply(ServiceGet(slot, SuggestionUrl(hosts, ansiKeyword)))
+    const ReplyArray songs = ReadReply(ServiceGet(slot, SuggestionUrl(hosts, ansiKeyword), kLimits))
                                  .Object(M::kData)
                                  .Array(M::kSong);
     SongRows result;
@@ -54,7 +57,7 @@ SongRows SearchSongs(TRequestSlot& slot, const ServiceHosts& hosts, std::string_
 
 SongRows ChartSongs(TRequestSlot& slot, const ServiceHosts& hosts, std::string_view billType) {
     using M = ChartReply;
-    const ReplyObject reply = ReadReply(ServiceGet(slot, ChartUrl(hosts, billType)));
+    const ReplyObject reply = ReadReply(ServiceGet(slot, ChartUrl(hosts, billType), kLimits));
     SongRows result;
     result.updateDate = reply.Object(M::kBillboard).Text(M::kUpdateDate);
     const ReplyArray songs = reply.Array(M::kSongList);
@@ -68,7 +71,8 @@ SongRows ChartSongs(TRequestSlot& slot, const ServiceHosts& hosts, std::string_v
 SongLink FetchSongLink(TRequestSlot& slot, const ServiceHosts& hosts, std::string_view songId,
                        std::string_view rate, std::string_view type) {
     using M = SongLinkReply;
-    const ReplyObject reply = ReadReply(ServiceGet(slot, SongLinkUrl(hosts, songId, rate, type)));
+    const ReplyObject reply =
+        ReadReply(ServiceGet(slot, SongLinkUrl(hosts, songId, rate, type), kLimits));
     SongLink link;
     if (reply.Text(M::kErrorCode) != M::kSuccess) {
         link.failure = DownloadFailedText();

@@ -1,6 +1,7 @@
 #pragma once
 // The one synchronous service request: GET the URL through a fresh request object kept
-// in the caller's slot and give the reply body as text, whatever the HTTP status. The
+// in the caller's slot, within the caller's limits, and give the reply body as text,
+// whatever the HTTP status. The
 // text passes once through the ANSI code page (characters the code page cannot hold come
 // back as "?") before the caller parses it.
 //
@@ -8,6 +9,7 @@
 // RequestResultCode of the libcurl error) when there is no reply, or EOleSysError when no
 // request object can be made. Nothing is retried.
 
+#include "platform/httprequest/request_limits.h"
 #include "service/request_slot.h"
 
 #include <string>
@@ -15,6 +17,6 @@
 
 namespace melvanto {
 
-std::u16string ServiceGet(TRequestSlot& slot, std::string_view url);
+std::u16string ServiceGet(TRequestSlot& slot, std::string_view url, const RequestLimits& limits);
 
 } // namespace melvanto

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace melvanto;
 namespace test = melvanto::gui::test;
 
@@ -167,13 +170,20 @@ TEST_F(ApplicationTest, ClosingTheMainWindowHidesTheDetailWindowAndEndsTheLoop) 
     EXPECT_FALSE(fakeMainForm->IsVisible());
 }
 
-TEST_F(ApplicationTest, OneApplicationObjectAtATimeAndTheSharedIdEndsWithIt) {
+// The shell holds the four shared strings (this test links no window); they end with the
+// application object, so the next one starts with them empty.
+TEST_F(ApplicationTest, OneApplicationObjectAtATimeAndTheSharedStringsEndWithIt) {
     EXPECT_EQ(&Application::Current(), application.get());
     EXPECT_THROW(Application(), std::logic_error);
-    EXPECT_EQ(CurrentSongId, "");
-    CurrentSongId = "877578";
+    const std::vector<std::string*> shared = {&CurrentSongId, &CurrentBillType, &CurrentRate,
+                                              &CurrentType};
+    for (std::string* text : shared) {
+        EXPECT_EQ(*text, "");
+        *text = "set";
+    }
     application.reset();
-    EXPECT_EQ(CurrentSongId, "");
+    for (std::string* text : shared)
+        EXPECT_EQ(*text, "");
     EXPECT_THROW(Application::Current(), std::logic_error);
 }
 

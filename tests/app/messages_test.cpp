@@ -12,7 +12,7 @@ namespace {
 
 class MessagesTest : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 
     Application application;
 };
@@ -37,7 +37,7 @@ TEST_F(MessagesTest, AFullStopFollowsAMessageEndingAfterTheFullStop) {
         {u"", u""},
     };
     for (const char* codeset : {"GBK", "UTF-8"}) {
-        PinAnsiCodePageForTesting(codeset);
+        SetAnsiCodePage(codeset);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(codeset) + ": " + WideToUtf8(c.message));
             test::ModalBoxRecorder boxes;
@@ -81,7 +81,7 @@ TEST_F(MessagesTest, CtrlCInThePlainBoxCopiesItsText) {
         box.PressKey(test::Key::CtrlC);
         box.PressKey(test::Key::Escape);
     });
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     const std::string text = WideToAnsi(u"请输入歌曲名称！");
     ShowPlainMessage(text);
     const std::string divider = std::string(27, '-') + "\n";

@@ -45,7 +45,7 @@ std::vector<std::string> fields(const std::string& line) {
 class CliServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        PinAnsiCodePageForTesting("UTF-8");
+        SetAnsiCodePage("UTF-8");
         s_service =
             std::make_unique<MusicServiceProcess>(MUSIC_SERVICE_PATH, std::vector<std::string>{});
         s_mislabelled = std::make_unique<MusicServiceProcess>(
@@ -54,7 +54,7 @@ protected:
     static void TearDownTestSuite() {
         s_service.reset();
         s_mislabelled.reset();
-        PinAnsiCodePageForTesting("");
+        SetAnsiCodePage("");
     }
 
     static CliRun run(std::vector<std::string> arguments, const MusicServiceProcess& service) {

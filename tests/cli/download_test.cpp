@@ -72,7 +72,7 @@ std::string songLink(const MusicServiceProcess& service, const std::string& id) 
 } // namespace
 
 TEST(SafeFileName, OneNameWhateverTheTitle) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     struct Case {
         const char16_t* artist;
         const char16_t* title;
@@ -89,11 +89,11 @@ TEST(SafeFileName, OneNameWhateverTheTitle) {
     for (const Case& c : cases)
         EXPECT_EQ(SafeFileName(c.artist, c.title, c.format), c.name);
     EXPECT_EQ(SafeFileName(std::u16string(300, u'长'), u"t", u"mp3").size(), 120u * 3 + 4);
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(CliGet, BrokenTransferResumesToTheSameBytes) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     MusicServiceProcess whole(MUSIC_SERVICE_PATH, {});
     MusicServiceProcess cutting(MUSIC_SERVICE_PATH, {"--cut-files"});
     std::string id;
@@ -127,11 +127,11 @@ TEST(CliGet, BrokenTransferResumesToTheSameBytes) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"song.mp3"});
     EXPECT_TRUE(contents(target) == expected);
     EXPECT_NE(cutting.Log().find("-> 206"), std::string::npos);
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(CliGet, MislabelledFileIsRefusedUnlessAnyQuality) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     MusicServiceProcess service(MUSIC_SERVICE_PATH, {"--mislabelled", "100"});
     std::string out;
     std::string err;
@@ -149,7 +149,7 @@ TEST(CliGet, MislabelledFileIsRefusedUnlessAnyQuality) {
     err.clear();
     EXPECT_EQ(runCli(get, err), kExitDone) << err;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"song.mp3"});
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 // A server that answers the resume's range with the whole file: the .part starts over.

@@ -22,16 +22,16 @@ const OutputRow kRow = {{u"id", std::u16string(u"207300")},
 } // namespace
 
 TEST(RowOutput, TabSeparatedFieldsStayOnOneLine) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     EXPECT_EQ(TsvHeaderLine(kRow), "id\tname\tsize\n");
     EXPECT_EQ(TsvLine(kRow),
               "207300\t\xE6\x97\xB6\xE5\x85\x89\\t\xE5\xBE\xAE\xE5\x85\x89\\n\\\\x\\r\t"
               "14080000\n");
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(RowOutput, JsonLineReadsBackAsTheRow) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     const std::string line = JsonLine(kRow);
     ASSERT_EQ(line.back(), '\n');
     EXPECT_EQ(line.find('\n'), line.size() - 1);
@@ -41,7 +41,7 @@ TEST(RowOutput, JsonLineReadsBackAsTheRow) {
     EXPECT_EQ(object->Lookup(u"name")->StringValue(), u"时光\t微光\n\\x\r");
     EXPECT_EQ(object->Lookup(u"size")->Kind(), JsonKind::Integer);
     EXPECT_EQ(object->Lookup(u"size")->IntegerValue(), 14080000);
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(CliUsage, BadCommandLinesExitWithTwo) {

@@ -6,11 +6,10 @@
 
 #include "app/application.h"
 #include "app/constant.h"
-#include "support/music_service_process.h"
+#include "app/platform_context.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/testing.h"
-#include "platform/httprequest/request_limits.h"
-#include "service/service_hosts.h"
+#include "support/music_service_process.h"
 #include "ui/download/dl_form.h"
 #include "ui/searchMusic/search_form.h"
 #include "ui/searchMusic/search_texts.h"
@@ -44,15 +43,8 @@ enum class Action { Search, Chart, DoubleClickRow, DoubleClickBeside, Quality, C
 
 class MonkeyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PinAnsiCodePageForTesting("GBK");
-        SetRequestLimitsForTesting(
-            RequestLimits{std::chrono::milliseconds(1000), std::chrono::seconds(1)});
-    }
-    void TearDown() override {
-        SetRequestLimitsForTesting(RequestLimits{});
-        PinAnsiCodePageForTesting("");
-    }
+    void SetUp() override { SetAnsiCodePage("GBK"); }
+    void TearDown() override { SetAnsiCodePage(""); }
 };
 
 std::u16string randomKeyword(std::mt19937& random) {
@@ -96,7 +88,11 @@ TEST_F(MonkeyTest, ThousandRandomActionsAgainstAFaultyService) {
     });
 
     Application application;
-    application.Own(std::make_unique<TsearchForm>(ServiceHosts::AllOn(service.Host())), searchForm);
+    // Short request limits, so that the program's own limits end most stalled replies.
+    PlatformContext context;
+    context.hosts = ServiceHosts::AllOn(service.Host());
+    context.requestLimits = {std::chrono::milliseconds(1000), std::chrono::seconds(1)};
+    application.Own(std::make_unique<TsearchForm>(context), searchForm);
     searchForm->Show();
     std::mt19937 random(7);
     std::map<Action, int> done;

@@ -10,7 +10,7 @@ namespace {
 
 class EndpointUrls : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
     const ServiceHosts m_hosts{"suggest.test:1", "charts.test:2", "music.test:3"};
 };
 
@@ -26,7 +26,7 @@ TEST_F(EndpointUrls, TheProgramsHostsAreTheStandInService) {
 }
 
 TEST_F(EndpointUrls, SuggestionEncodesOnlyTheKeyword) {
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     auto check = [&](const std::string& keyword, const std::string& word) {
         SCOPED_TRACE(keyword);
         EXPECT_EQ(SuggestionUrl(m_hosts, keyword), "http://suggest.test:1/info/suggestion?word=" +

@@ -11,7 +11,7 @@ namespace {
 
 class FormEncode : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 };
 
 TEST_F(FormEncode, EncodesTheKnownExamplesAndTheCharactersThatCouldBreakAUrl) {
@@ -74,7 +74,7 @@ TEST_F(FormEncode, KeywordIsSentAsUtf8WhateverTheCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codeset) + " " + c.keyword);
-        PinAnsiCodePageForTesting(c.codeset);
+        SetAnsiCodePage(c.codeset);
         EXPECT_EQ(EncodeKeyword(c.keyword), c.sent);
     }
 }
@@ -82,7 +82,7 @@ TEST_F(FormEncode, KeywordIsSentAsUtf8WhateverTheCodePage) {
 // A UTF-8 locale can type characters beyond the basic plane; their surrogate pair is sent
 // as one four-byte sequence, not as two three-byte halves no server could decode.
 TEST_F(FormEncode, KeywordBeyondTheBasicPlaneIsOneUtf8Sequence) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     EXPECT_EQ(EncodeKeyword("\xF0\x9F\x98\x80!"), "%F0%9F%98%80!");
 }
 

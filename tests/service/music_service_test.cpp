@@ -44,7 +44,7 @@ protected:
         s_service = nullptr;
     }
     void SetUp() override { ASSERT_GT(s_service->Port(), 0) << "music-service did not start"; }
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 
     static std::string host() { return "127.0.0.1:" + std::to_string(s_service->Port()); }
 
@@ -88,9 +88,10 @@ TEST_F(MusicServiceTest, SuggestionFindsSongsByNameOrArtist) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
         using M = SuggestionReply;
-        const ReplyArray songs = ReadReply(ServiceGet(m_slot, SuggestionUrl(m_hosts, c.keyword)))
-                                     .Object(M::kData)
-                                     .Array(M::kSong);
+        const ReplyArray songs =
+            ReadReply(ServiceGet(m_slot, SuggestionUrl(m_hosts, c.keyword), RequestLimits{}))
+                .Object(M::kData)
+                .Array(M::kSong);
         ASSERT_GT(songs.Count(), 0);
         for (int32_t i = 0; i < songs.Count(); ++i) {
             const ReplyObject song = songs.Item(i);
@@ -102,7 +103,8 @@ TEST_F(MusicServiceTest, SuggestionFindsSongsByNameOrArtist) {
                 << narrow(song.Text(M::kSongId));
         }
     }
-    const ReplyObject none = ReadReply(ServiceGet(m_slot, SuggestionUrl(m_hosts, "zzqq")));
+    const ReplyObject none =
+        ReadReply(ServiceGet(m_slot, SuggestionUrl(m_hosts, "zzqq"), RequestLimits{}));
     EXPECT_EQ(none.Object(SuggestionReply::kData).Array(SuggestionReply::kSong).Count(), 0);
 }
 
@@ -110,7 +112,8 @@ TEST_F(MusicServiceTest, EveryChartHasAHundredSongsAndAnUpdateDate) {
     using M = ChartReply;
     for (const char* type : {"1", "2", "21", "22", "23", "24", "25"}) {
         SCOPED_TRACE(type);
-        const ReplyObject reply = ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, type)));
+        const ReplyObject reply =
+            ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, type), RequestLimits{}));
         const std::u16string date = reply.Object(M::kBillboard).Text(M::kUpdateDate);
         ASSERT_EQ(date.size(), 10u);
         EXPECT_EQ(date.substr(0, 5), u"2026-");
@@ -126,9 +129,9 @@ TEST_F(MusicServiceTest, EveryChartHasAHundredSongsAndAnUpdateDate) {
 }
 
 TEST_F(MusicServiceTest, KoreanTitlesComeBackAsQuestionMarksUnderCodePage936) {
-    PinAnsiCodePageForTesting("GBK");
-    const ReplyArray songs =
-        ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, "2"))).Array(ChartReply::kSongList);
+    SetAnsiCodePage("GBK");
+    const ReplyArray songs = ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, "2"), RequestLimits{}))
+                                 .Array(ChartReply::kSongList);
     int replaced = 0;
     for (int32_t i = 0; i < songs.Count(); ++i) {
         const std::u16string title = songs.Item(i).Text(ChartReply::kTitle);
@@ -140,16 +143,16 @@ TEST_F(MusicServiceTest, KoreanTitlesComeBackAsQuestionMarksUnderCodePage936) {
 
 TEST_F(MusicServiceTest, SongLinkGivesEachQualityWithWorkingLinks) {
     using M = SongLinkReply;
-    const ReplyArray chart =
-        ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, "1"))).Array(ChartReply::kSongList);
+    const ReplyArray chart = ReadReply(ServiceGet(m_slot, ChartUrl(m_hosts, "1"), RequestLimits{}))
+                                 .Array(ChartReply::kSongList);
     bool sawNoFlac = false, sawNoLyrics = false, sawNoCover = false;
     for (int32_t i = 0; i < chart.Count(); ++i) {
         const std::string id = narrow(chart.Item(i).Text(ChartReply::kSongId));
         for (auto [rate, type] :
              {std::pair{"320", "flac"}, {"128", "mp3"}, {"192", "mp3"}, {"320", "mp3"}}) {
             SCOPED_TRACE(id + " " + rate + " " + type);
-            const ReplyObject reply =
-                ReadReply(ServiceGet(m_slot, SongLinkUrl(m_hosts, id, rate, type)));
+            const ReplyObject reply = ReadReply(
+                ServiceGet(m_slot, SongLinkUrl(m_hosts, id, rate, type), RequestLimits{}));
             ASSERT_EQ(reply.Text(M::kErrorCode), M::kSuccess);
             const ReplyArray list = reply.Object(M::kData).Array(M::kSongList);
             ASSERT_EQ(list.Count(), 1);
@@ -182,7 +185,8 @@ TEST_F(MusicServiceTest, SongLinkGivesEachQualityWithWorkingLinks) {
                 sawNoLyrics = true;
             } else if (std::string(rate) == "128") {
                 EXPECT_EQ(lrcLink.rfind("/data2/lrc/", 0), 0u);
-                const std::u16string lyrics = ServiceGet(m_slot, LyricBase(m_hosts) + lrcLink);
+                const std::u16string lyrics =
+                    ServiceGet(m_slot, LyricBase(m_hosts) + lrcLink, RequestLimits{});
                 EXPECT_NE(lyrics.find(u"\n[00:00.00]"), std::u16string::npos);
             }
             const std::string cover = narrow(song.Text(M::kSongPicBig));
@@ -205,7 +209,7 @@ TEST_F(MusicServiceTest, UnknownSongIsAnotherErrorCode) {
     for (const char* id : {"1", "abc", "", "200000x"}) {
         SCOPED_TRACE(id);
         const ReplyObject reply =
-            ReadReply(ServiceGet(m_slot, SongLinkUrl(m_hosts, id, "320", "flac")));
+            ReadReply(ServiceGet(m_slot, SongLinkUrl(m_hosts, id, "320", "flac"), RequestLimits{}));
         EXPECT_EQ(reply.Text(SongLinkReply::kErrorCode), u"22005");
     }
 }

@@ -19,7 +19,7 @@ namespace {
 
 class ServiceGetTest : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 
     LoopbackHttpServer m_server;
     const ServiceHosts m_hosts = ServiceHosts::AllOn(m_server.Host());
@@ -50,9 +50,9 @@ TEST_F(ServiceGetTest, SendsEachEndpointsRequestExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        PinAnsiCodePageForTesting(c.codeset);
+        SetAnsiCodePage(c.codeset);
         m_server.ClearTargets();
-        ServiceGet(m_slot, c.url());
+        ServiceGet(m_slot, c.url(), RequestLimits{});
         EXPECT_EQ(m_server.Targets(), std::vector<std::string>{c.target});
     }
 }
@@ -71,8 +71,8 @@ TEST_F(ServiceGetTest, ReplyPassesThroughTheAnsiCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codeset);
-        PinAnsiCodePageForTesting(c.codeset);
-        const std::u16string text = ServiceGet(m_slot, m_server.Url("/r"));
+        SetAnsiCodePage(c.codeset);
+        const std::u16string text = ServiceGet(m_slot, m_server.Url("/r"), RequestLimits{});
         EXPECT_EQ(text, c.text);
         const ReplyObject reply = ReadReply(text);
         EXPECT_EQ(reply.Text(u"name"), c.name);
@@ -83,7 +83,8 @@ TEST_F(ServiceGetTest, ReplyPassesThroughTheAnsiCodePage) {
 TEST_F(ServiceGetTest, ErrorPageIsHandedOnAndCannotBeRead) {
     const std::string page = "<html><head><title>404 Not Found</title></head></html>";
     m_server.Reply("/data/music/fmlink", {404, page, "text/html"});
-    const std::u16string text = ServiceGet(m_slot, SongLinkUrl(m_hosts, "1", "320", "flac"));
+    const std::u16string text =
+        ServiceGet(m_slot, SongLinkUrl(m_hosts, "1", "320", "flac"), RequestLimits{});
     EXPECT_EQ(text, std::u16string(page.begin(), page.end()));
     try {
         ReadReply(text);
@@ -96,14 +97,15 @@ TEST_F(ServiceGetTest, ErrorPageIsHandedOnAndCannotBeRead) {
 TEST_F(ServiceGetTest, SlotHoldsTheLastRequestEvenWhenItFailed) {
     EXPECT_EQ(m_slot.Held(), nullptr);
     m_server.Reply("/ok", {200, "{}"});
-    EXPECT_EQ(ServiceGet(m_slot, m_server.Url("/ok")), u"{}");
+    EXPECT_EQ(ServiceGet(m_slot, m_server.Url("/ok"), RequestLimits{}), u"{}");
     ASSERT_NE(m_slot.Held(), nullptr);
     EXPECT_EQ(m_slot.Held()->status(), 200);
 
     RefusingPort refusing;
     const std::string port = std::to_string(refusing.Port());
     try {
-        ServiceGet(m_slot, ChartUrl(ServiceHosts::AllOn("127.0.0.1:" + port), "1"));
+        ServiceGet(m_slot, ChartUrl(ServiceHosts::AllOn("127.0.0.1:" + port), "1"),
+                   RequestLimits{});
         ADD_FAILURE() << "a refused connection gave a reply";
     } catch (const EOleException& failure) {
         EXPECT_EQ(failure.Message().rfind("Failed to connect to 127.0.0.1 port " + port, 0), 0u)

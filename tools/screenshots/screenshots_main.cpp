@@ -43,7 +43,9 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 }
 
 void showSearchWindow(Application& application, const ServiceHosts& hosts) {
-    application.Own(std::make_unique<TsearchForm>(hosts), searchForm);
+    PlatformContext context;
+    context.hosts = hosts;
+    application.Own(std::make_unique<TsearchForm>(context), searchForm);
     searchForm->Show();
 }
 

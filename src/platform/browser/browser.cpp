@@ -12,11 +12,6 @@ namespace {
 
 constexpr char kOpener[] = "xdg-open";
 
-std::function<void(const std::string&)>& substitute() {
-    static std::function<void(const std::string&)> function;
-    return function;
-}
-
 std::string notStartedReason(int error) {
     if (error == ENOENT) return std::string(kOpener) + " was not found";
     return std::string(kOpener) + ": " + std::generic_category().message(error);
@@ -24,20 +19,16 @@ std::string notStartedReason(int error) {
 
 } // namespace
 
-void OpenInBrowser(const std::string& text) {
-    if (!IsWebAddress(text)) throw ENotWebAddress("Not a web address: \"" + text + "\"");
-    if (substitute()) {
-        substitute()(text);
-        return;
-    }
-    const SpawnResult spawned = SpawnDetached(kOpener, text);
+void LaunchBrowser(const std::string& address) {
+    const SpawnResult spawned = SpawnDetached(kOpener, address);
     if (spawned.error != 0)
         throw EBrowserNotStarted("No web browser could be started: " +
                                  notStartedReason(spawned.error));
 }
 
-void SubstituteBrowserForTesting(std::function<void(const std::string& text)> function) {
-    substitute() = std::move(function);
+void OpenInBrowser(const std::string& text, const BrowserLauncher& launch) {
+    if (!IsWebAddress(text)) throw ENotWebAddress("Not a web address: \"" + text + "\"");
+    launch(text);
 }
 
 } // namespace melvanto

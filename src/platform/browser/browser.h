@@ -21,17 +21,19 @@ public:
     using Exception::Exception;
 };
 
-// Hands a web address (IsWebAddress) to the desktop's opener, xdg-open, as its one
-// argument, unchanged: no shell, so spaces, quotes, "&" or ";" in it mean nothing
-// special. Any other text fails with ENotWebAddress and starts nothing; an opener that
-// cannot be started fails with EBrowserNotStarted. Returns once the opener is started:
-// what it does then is not looked at. The child process is reaped in the background, so
-// none is left behind as a zombie.
-void OpenInBrowser(const std::string& text);
+// What starts a browser with a web address: the program's is LaunchBrowser; a test may
+// hand the windows one that records the addresses instead.
+using BrowserLauncher = std::function<void(const std::string& address)>;
 
-// Tests only: while a substitute is set, OpenInBrowser hands the web addresses to it
-// instead of starting anything (other texts still fail); an empty function restores the
-// real launcher.
-void SubstituteBrowserForTesting(std::function<void(const std::string& text)> substitute);
+// Hands the address to the desktop's opener, xdg-open, as its one argument, unchanged: no
+// shell, so spaces, quotes, "&" or ";" in it mean nothing special. An opener that cannot
+// be started fails with EBrowserNotStarted. Returns once the opener is started: what it
+// does then is not looked at. The child process is reaped in the background, so none is
+// left behind as a zombie.
+void LaunchBrowser(const std::string& address);
+
+// Hands a web address (IsWebAddress) to `launch`; any other text fails with
+// ENotWebAddress and starts nothing.
+void OpenInBrowser(const std::string& text, const BrowserLauncher& launch);
 
 } // namespace melvanto

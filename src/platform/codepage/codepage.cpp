@@ -303,7 +303,7 @@ std::string AnsiCodeSet() {
     return converters().codeset;
 }
 
-void PinAnsiCodePageForTesting(const std::string& codeset) {
+void SetAnsiCodePage(const std::string& codeset) {
     std::lock_guard lock(g_pinMutex);
     g_pinnedCodeSet = codeset;
     g_pinGeneration.fetch_add(1, std::memory_order_release);

@@ -16,11 +16,12 @@ std::u16string WideThroughAnsi(std::u16string wide);
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
 
-// The codeset in use, e.g. "UTF-8" or "GBK".
+// The codeset in use, e.g. "UTF-8" or "GBK": the locale's until SetAnsiCodePage names one.
 std::string AnsiCodeSet();
 
-// Tests only: pin the ANSI code page to a codeset ("GBK" stands for code page 936);
-// an empty name returns to the locale's codeset.
-void PinAnsiCodePageForTesting(const std::string& codeset);
+// Makes the codeset the ANSI code page of every later conversion, on every thread ("GBK"
+// stands for code page 936); an empty name follows the locale's codeset again. The program
+// sets it once at start-up, from its platform context; a test sets the one it needs.
+void SetAnsiCodePage(const std::string& codeset);
 
 } // namespace melvanto

@@ -74,7 +74,8 @@ struct THttpRequest::Handle {
     }
 };
 
-THttpRequest::THttpRequest() : m_handle(std::make_unique<Handle>()) {
+THttpRequest::THttpRequest(const RequestLimits& limits)
+    : m_handle(std::make_unique<Handle>()), m_limits(limits) {
     initialiseCurlOnce();
     m_handle->curl = curl_easy_init();
     if (!m_handle->curl)
@@ -92,7 +93,7 @@ void THttpRequest::open(std::u16string_view url) {
 
 void THttpRequest::send() {
     CURL* curl = m_handle->curl;
-    const RequestLimits limits = CurrentRequestLimits();
+    const RequestLimits& limits = m_limits;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
     BodySink sink{&body, limits.maxBodyBytes};

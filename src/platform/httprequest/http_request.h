@@ -2,7 +2,7 @@
 // One synchronous HTTP GET: the request object behind every service request. A fresh one
 // is made for each request; it follows redirects and gives the whole body as text,
 // whatever the HTTP status. It sends no request header of the caller's, reads no proxy
-// or other setting from the environment, and takes its limits from CurrentRequestLimits().
+// or other setting from the environment, and keeps to the limits it is made with.
 //
 // Failures are EOleException with the request's own description of what went wrong, in
 // Chinese when the user's language is (request_failure_text.h), in ANSI text with
@@ -27,7 +27,7 @@ constexpr int32_t RequestResultCode(int curlCode) {
 class THttpRequest {
 public:
     // Fails with EOleSysError when no request can be made.
-    THttpRequest();
+    explicit THttpRequest(const RequestLimits& limits = RequestLimits{});
     ~THttpRequest();
     THttpRequest(const THttpRequest&) = delete;
     THttpRequest& operator=(const THttpRequest&) = delete;
@@ -48,6 +48,7 @@ public:
 private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
+    RequestLimits m_limits;
     std::string m_url;
     std::string m_body;
     int m_status = 0;

@@ -18,10 +18,4 @@ struct RequestLimits {
     std::chrono::milliseconds total{120000};
 };
 
-// The limits every new request takes.
-RequestLimits CurrentRequestLimits();
-
-// Tests only: shorter limits; RequestLimits{} restores the defaults.
-void SetRequestLimitsForTesting(const RequestLimits& limits);
-
 } // namespace melvanto

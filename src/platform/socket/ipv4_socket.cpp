@@ -3,7 +3,6 @@
 #include "platform/socket/socket_errors.h"
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,8 +15,6 @@
 namespace melvanto {
 
 namespace {
-
-std::atomic<uint64_t> g_sendCalls{0};
 
 int lastError() {
     return SocketErrorFromErrno(errno);
@@ -145,7 +142,6 @@ SocketResult Ipv4Socket::Send(const char* data, size_t size) {
     SocketResult result;
     ssize_t n;
     do {
-        g_sendCalls.fetch_add(1, std::memory_order_relaxed);
         n = send(m_fd, data, size, MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
@@ -170,10 +166,6 @@ uint16_t Ipv4Socket::LocalPort() const {
     socklen_t length = sizeof local;
     if (m_fd < 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
     return ntohs(local.sin_port);
-}
-
-uint64_t SendCallCountForTesting() {
-    return g_sendCalls.load(std::memory_order_relaxed);
 }
 
 } // namespace melvanto

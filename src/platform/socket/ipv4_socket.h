@@ -51,8 +51,4 @@ private:
     int m_fd = -1;
 };
 
-// Tests only: the number of send calls made by all sockets of the process, so a test
-// can tell that a batch left in one call.
-uint64_t SendCallCountForTesting();
-
 } // namespace melvanto

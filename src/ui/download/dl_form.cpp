@@ -8,6 +8,7 @@
 #include "platform/jpeg/jpeg_image.h"
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 #include "ui/download/decimal_separator.h"
 #include "ui/download/duration_text.h"
@@ -18,8 +19,6 @@
 namespace melvanto {
 
 TdlForm* dlForm = nullptr;
-std::string CurrentRate;
-std::string CurrentType;
 TRequestSlot DownloadRequestSlot;
 
 namespace {
@@ -43,7 +42,7 @@ void fetchAt(const char* rate, const char* type) {
 
 } // namespace
 
-TdlForm::TdlForm(const ServiceHosts& hosts)
+TdlForm::TdlForm(const PlatformContext& context)
     : Window(WideToAnsi(u"下载"), {564, 448}, gui::Font{u"MS Sans Serif", 11}),
       slb1(*this, "slb1", {8, 16, 361, 33}, WideToAnsi(u"歌曲"), yaHei(21, gui::kRed, true)),
       slb3(*this, "slb3", {8, 64, 361, 28}, "   ", kYaHei19Black),
@@ -59,7 +58,7 @@ TdlForm::TdlForm(const ServiceHosts& hosts)
       btn1(grp1, "btn1", {449, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13),
       grp2(*this, "grp2", {8, 326, 529, 73}, WideToAnsi(u"歌词下载地址"), kYaHei13),
       edt2(grp2, "edt2", {8, 32, 417, 27}, kYaHei13Black, gui::EditMode::ReadOnly),
-      btn2(grp2, "btn2", {448, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13), m_hosts(hosts),
+      btn2(grp2, "btn2", {448, 32, 49, 25}, WideToAnsi(u"下载"), kYaHei13), m_context(context),
       m_release(*this, [this] { letGo(); }) {
     SetTabOrder({&edt1, &btn1, &edt2, &btn2, &btn3, &btn4, &btn5, &btn6});
     btn1.OnClick([this] { btn1Click(); });
@@ -91,23 +90,24 @@ void TdlForm::btn6Click() {
 }
 
 void TdlForm::btn1Click() {
-    OpenInBrowser(edt1.Text());
+    OpenInBrowser(edt1.Text(), m_context.launchBrowser);
 }
 
 void TdlForm::btn2Click() {
-    OpenInBrowser(edt2.Text());
+    OpenInBrowser(edt2.Text(), m_context.launchBrowser);
 }
 
 void TdlForm::getMusicInfo() {
     const ReplyObject reply = ReadReply(ServiceGet(
-        DownloadRequestSlot, SongLinkUrl(m_hosts, CurrentSongId, CurrentRate, CurrentType)));
+        DownloadRequestSlot, SongLinkUrl(m_context.hosts, CurrentSongId, CurrentRate, CurrentType),
+        m_context.requestLimits));
     if (reply.Text(SongLinkReply::kErrorCode) != SongLinkReply::kSuccess) {
-        ShowPlainMessage(WideToAnsi(u"下载失败!"));
+        ShowPlainMessage(DownloadFailedText());
         return;
     }
     const ReplyArray songs = reply.Object(SongLinkReply::kData).Array(SongLinkReply::kSongList);
     if (songs.Count() == 0) {
-        ShowPlainMessage(WideToAnsi(u"未找下载链接!"));
+        ShowPlainMessage(NoDownloadLinkText());
         return;
     }
     for (int32_t i = 0; i < songs.Count(); ++i)
@@ -129,11 +129,11 @@ void TdlForm::showSong(const ReplyObject& song) {
     const std::string songLink = text(SongLinkReply::kSongLink);
     edt1.SetText(songLink);
     const std::string lrcLink = text(SongLinkReply::kLrcLink);
-    edt2.SetText(LyricBase(m_hosts) + lrcLink);
+    edt2.SetText(LyricBase(m_context.hosts) + lrcLink);
     btn1.SetEnabled(true);
     btn2.SetEnabled(true);
     if (songLink.empty()) {
-        edt1.SetText(WideToAnsi(u"未找到歌曲下载链接,请尝试其他音质。"));
+        edt1.SetText(NoSongLinkText());
         btn1.SetEnabled(false);
     }
     if (lrcLink.empty()) {

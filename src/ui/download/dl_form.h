@@ -1,8 +1,9 @@
 #pragma once
 // The song detail window (unit download): one song at one quality, its addresses and its
 // cover picture. A new one is made for every song handed over by the search window,
-// through HandOverDetailWindow(dlForm, hosts), which sets `dlForm` before FormCreate runs.
+// through HandOverDetailWindow(dlForm, context), which sets `dlForm` before FormCreate runs.
 
+#include "app/platform_context.h"
 #include "net/http/http_client.h"
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
@@ -13,7 +14,6 @@
 #include "platform/gui/window.h"
 #include "service/reply_reader.h"
 #include "service/request_slot.h"
-#include "service/service_hosts.h"
 
 #include <memory>
 #include <string>
@@ -23,8 +23,9 @@ namespace melvanto {
 class TdlForm : public gui::Window {
 public:
     // Builds the window from its layout; runs no request. The song-link requests and the
-    // lyric links use the music site host of `hosts`.
-    explicit TdlForm(const ServiceHosts& hosts);
+    // lyric links use the music site host of `context`, the song-link requests its request
+    // limits, and the "下载" buttons its browser launcher.
+    explicit TdlForm(const PlatformContext& context);
 
     // The creation handler, run by the hand-over once `dlForm` refers to this window:
     // asks for 320 kbit/s flac and runs getMusicInfo on `dlForm`.
@@ -84,18 +85,13 @@ private:
     // once, and of its widgets, cover picture and native window right after (m_release).
     void letGo();
 
-    ServiceHosts m_hosts;
+    PlatformContext m_context;
     // Last, so that it stops watching before any widget goes.
     gui::HiddenWindowRelease m_release;
 };
 
 // The newest detail window, empty until the first hand-over.
 extern TdlForm* dlForm;
-
-// Bit rate and file format the song-link request asks for ("320" and "flac" on each
-// creation of a detail window, then set by its quality buttons). Empty at start.
-extern std::string CurrentRate;
-extern std::string CurrentType;
 
 // The request slot of the song-link requests, one for all detail windows; it holds the
 // last request until the next one or the end of the program.

@@ -1,17 +1,17 @@
 // The seven chart buttons of the search window and the chart list they run.
 
+#include "app/constant.h"
 #include "app/messages.h"
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
 #include "service/reply_reader.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 #include "ui/searchMusic/search_form.h"
 #include "ui/searchMusic/search_texts.h"
 #include "ui/searchMusic/song_rows.h"
 
 namespace melvanto {
-
-std::string CurrentBillType;
 
 namespace {
 
@@ -49,14 +49,14 @@ void TsearchForm::btn8Click() {
 void TsearchForm::phbMusicList() {
     using M = ChartReply;
     lv1.Clear();
-    const ReplyObject reply =
-        ReadReply(ServiceGet(m_requestSlot, ChartUrl(m_hosts, CurrentBillType)));
+    const ReplyObject reply = ReadReply(ServiceGet(
+        m_requestSlot, ChartUrl(m_context.hosts, CurrentBillType), m_context.requestLimits));
     // The date is shown before the songs are read: it stays when they cannot be.
     slb2.SetText(UpdateDateText(reply.Object(M::kBillboard).Text(M::kUpdateDate)));
     const ReplyArray songs = reply.Array(M::kSongList);
     if (songs.Count() == 0) {
         // The same text as the keyword search's: it quotes the keyword box, whatever it holds.
-        ShowPlainMessage(NotFoundText(edt1.Text()));
+        ShowPlainMessage(NoSongsFoundText(edt1.Text()));
         return;
     }
     AddSongRows(lv1, songs, {M::kSongId, M::kTitle, M::kArtistName});

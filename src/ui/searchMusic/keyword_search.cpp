@@ -4,6 +4,7 @@
 #include "service/endpoint_urls.h"
 #include "service/reply_members.h"
 #include "service/reply_reader.h"
+#include "service/reply_texts.h"
 #include "service/service_get.h"
 #include "ui/searchMusic/search_form.h"
 #include "ui/searchMusic/search_texts.h"
@@ -20,11 +21,12 @@ void TsearchForm::btn1Click() {
     lv1.Clear();
     slb2.SetText("");
     const ReplyArray songs =
-        ReadReply(ServiceGet(m_requestSlot, SuggestionUrl(m_hosts, edt1.Text())))
+        ReadReply(ServiceGet(m_requestSlot, SuggestionUrl(m_context.hosts, edt1.Text()),
+                             m_context.requestLimits))
             .Object(M::kData)
             .Array(M::kSong);
     if (songs.Count() == 0) {
-        ShowPlainMessage(NotFoundText(edt1.Text()));
+        ShowPlainMessage(NoSongsFoundText(edt1.Text()));
         return;
     }
     AddSongRows(lv1, songs, {M::kSongId, M::kSongName, M::kArtistName});

@@ -17,7 +17,7 @@ gui::Button chartButton(gui::Window& window, const char* name, int left, const c
 
 } // namespace
 
-TsearchForm::TsearchForm(const ServiceHosts& hosts)
+TsearchForm::TsearchForm(const PlatformContext& context)
     : Window("Melvanto", {567, 514}, gui::Font{u"MS Sans Serif", 11}),
       lbl2(*this, "lbl2", {9, 12, 52, 19}, WideToAnsi(u"歌曲名："), kYaHei13),
       edt1(*this, "edt1", {59, 10, 126, 27}, kYaHei13),
@@ -39,7 +39,7 @@ TsearchForm::TsearchForm(const ServiceHosts& hosts)
            WideToAnsi(u"Melvanto · 搜索与排行榜 · 双击歌曲查看下载地址"),
            gui::Font{u"MS Sans Serif", 13, false, gui::SystemColour::DarkShadow3D},
            gui::LabelOptions{.alignment = gui::Alignment::Centre}),
-      m_hosts(hosts) {
+      m_context(context) {
     // The keyword box asks for the Sogou Pinyin input method while it has the focus. That
     // input method does not exist on this platform, where the desktop picks the input
     // method of every text field, so the request is a no-op here.

@@ -2,23 +2,21 @@
 // The search window (unit searchMusic), the program's main window: keyword search, the
 // seven chart buttons, the song list and the hand-over of a song to a detail window.
 
+#include "app/platform_context.h"
 #include "platform/gui/button.h"
 #include "platform/gui/edit_box.h"
 #include "platform/gui/label.h"
 #include "platform/gui/list_view.h"
 #include "platform/gui/window.h"
 #include "service/request_slot.h"
-#include "service/service_hosts.h"
-
-#include <string>
 
 namespace melvanto {
 
 class TsearchForm : public gui::Window {
 public:
     // Builds the window from its layout; it has no creation handler and sends no request.
-    // The requests, and the detail windows it hands songs to, use `hosts`.
-    explicit TsearchForm(const ServiceHosts& hosts);
+    // The requests, and the detail windows it hands songs to, use `context`.
+    explicit TsearchForm(const PlatformContext& context);
 
     // "搜索": the songs matching the keyword box, after "请输入歌曲名称！" when it is empty.
     void btn1Click();
@@ -55,15 +53,12 @@ public:
     gui::Label lbl1;
 
 private:
-    ServiceHosts m_hosts;
+    PlatformContext m_context;
     // Keeps the last request of the keyword search and the charts.
     TRequestSlot m_requestSlot;
 };
 
 // The search window, set when it is created at start-up.
 extern TsearchForm* searchForm;
-
-// Chart number of the chart button pressed last ("1", "2", "21" to "25"). Empty at start.
-extern std::string CurrentBillType;
 
 } // namespace melvanto

@@ -20,7 +20,7 @@ void TsearchForm::lv1DblClick() {
             CurrentSongId = lv1.Row(*row).front();
             // A failure of the detail window's creation handler is reported inside and
             // does not come back here; only a window that cannot be built does.
-            HandOverDetailWindow(dlForm, m_hosts);
+            HandOverDetailWindow(dlForm, m_context);
             return;
         } catch (const std::exception&) {
             // The user is told as for a missing selection, and may choose again.

@@ -3,8 +3,8 @@
 #include "base/errors.h"
 #include "net/http/fetch_test_support.h"
 #include "net/http/http_client.h"
-#include "platform/socket/ipv4_socket.h"
 #include "support/scripted_server.h"
+#include "support/send_count.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +48,9 @@ TEST(FetchRequest, TheHeadForEachShapeOfUrl) {
         {
             TNetHTTP http;
             TMemoryStream body;
-            const uint64_t sendsBefore = SendCallCountForTesting();
+            const uint64_t sendsBefore = SendCallsOnThisThread();
             http.FetchToStream(LocalUrl(server.Port(), c.rest), body);
-            EXPECT_EQ(SendCallCountForTesting() - sendsBefore, 1u);
+            EXPECT_EQ(SendCallsOnThisThread() - sendsBefore, 1u);
             EXPECT_EQ(Contents(body), "ok");
         }
         EXPECT_EQ(server.Finish(), "");

@@ -101,19 +101,19 @@ TEST(SplitUrl, PathDocumentAndParamsRebuildTheRemainder) {
 
 class SplitUrlCodePage : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 };
 
 // In code page 936 the second byte of a double-byte character can be 0x5C, the byte of a
 // backslash; such a byte is part of the character and stays.
 TEST_F(SplitUrlCodePage, BackslashInsideADoubleByteCharacterStays) {
     const std::string url = "http://h/\x81\x5C\\a.jpg";
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     TNetURI gbk(url);
     EXPECT_EQ(gbk.Path(), "/\x81\x5C/");
     EXPECT_EQ(gbk.Document(), "a.jpg");
 
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
     TNetURI utf8(url);
     EXPECT_EQ(utf8.Path(), "/\x81//");
     EXPECT_EQ(utf8.Document(), "a.jpg");

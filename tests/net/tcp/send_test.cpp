@@ -1,7 +1,7 @@
 #include "base/errors.h"
 #include "net/tcp/test_connection.h"
-#include "platform/socket/ipv4_socket.h"
 #include "support/scripted_server.h"
+#include "support/send_count.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 using namespace melvanto;
 using melvanto::test::ScriptedServer;
+using melvanto::test::SendCallsOnThisThread;
 using melvanto::test::TestConnection;
 
 namespace {
@@ -17,7 +18,7 @@ const char kHead[] = "GET /pic.jpg HTTP/1.1\r\nHost: h\r\nAccept: text/html, */*
 
 } // namespace
 
-// The send calls are counted in the socket layer, so the test does not depend on how
+// The send() calls of the test thread are counted, so the test does not depend on how
 // the bytes happen to be grouped on their way to the server.
 TEST(WriteBatch, TheLinesOfABatchLeaveInOneSend) {
     ScriptedServer server;
@@ -26,23 +27,23 @@ TEST(WriteBatch, TheLinesOfABatchLeaveInOneSend) {
     TestConnection connection;
     connection.OpenTo(server.Port());
 
-    uint64_t before = SendCallCountForTesting();
+    uint64_t before = SendCallsOnThisThread();
     connection.StartWriteBatch();
     connection.SendLine("GET /pic.jpg HTTP/1.1");
     connection.SendLine("Host: h");
     connection.SendLine("Accept: text/html, */*");
     connection.SendLine("");
-    EXPECT_EQ(SendCallCountForTesting(), before);
+    EXPECT_EQ(SendCallsOnThisThread(), before);
     connection.FlushWriteBatch();
-    EXPECT_EQ(SendCallCountForTesting() - before, 1u);
+    EXPECT_EQ(SendCallsOnThisThread() - before, 1u);
 
     // Without a batch every line is a send of its own.
-    before = SendCallCountForTesting();
+    before = SendCallsOnThisThread();
     connection.SendLine("GET /pic.jpg HTTP/1.1");
     connection.SendLine("Host: h");
     connection.SendLine("Accept: text/html, */*");
     connection.SendLine("");
-    EXPECT_EQ(SendCallCountForTesting() - before, 4u);
+    EXPECT_EQ(SendCallsOnThisThread() - before, 4u);
 
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(server.Received(0), std::string(kHead) + kHead);
@@ -54,11 +55,11 @@ TEST(WriteBatch, AnEmptyBatchSendsNothing) {
     server.Start();
     TestConnection connection;
     connection.OpenTo(server.Port());
-    const uint64_t before = SendCallCountForTesting();
+    const uint64_t before = SendCallsOnThisThread();
     connection.StartWriteBatch();
     connection.FlushWriteBatch();
     connection.FlushWriteBatch();
-    EXPECT_EQ(SendCallCountForTesting(), before);
+    EXPECT_EQ(SendCallsOnThisThread(), before);
     connection.SendLine("after");
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(server.Received(0), "after\r\n");

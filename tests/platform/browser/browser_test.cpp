@@ -58,32 +58,27 @@ TEST(WebAddressTest, OnlyHttpAndHttpsAddressesNamingAHost) {
     check("http://host\t", false);
 }
 
-class OpenInBrowserTest : public ::testing::Test {
-protected:
-    void TearDown() override { SubstituteBrowserForTesting({}); }
-};
-
-TEST_F(OpenInBrowserTest, TheSubstituteReceivesWebAddressesUnchanged) {
+TEST(OpenInBrowser, TheLauncherReceivesWebAddressesUnchanged) {
     std::vector<std::string> opened;
-    SubstituteBrowserForTesting([&](const std::string& text) { opened.push_back(text); });
+    const BrowserLauncher record = [&](const std::string& text) { opened.push_back(text); };
     const std::vector<std::string> texts = {
         "http://127.0.0.1:8707/data2/music/song.flac?xcode=ab&src=1",
         "http://host/a b\"c'd;e|f$(g)",
         "HTTPS://host/\xE6\xAD\x8C\xE6\x9B\xB2", // as an edit box gives it, ANSI bytes
     };
     for (const std::string& text : texts)
-        OpenInBrowser(text);
+        OpenInBrowser(text, record);
     EXPECT_EQ(opened, texts);
 }
 
-TEST_F(OpenInBrowserTest, AnyOtherTextIsRefusedNamingItAndStartsNothing) {
+TEST(OpenInBrowser, AnyOtherTextIsRefusedNamingItAndStartsNothing) {
     std::vector<std::string> opened;
-    SubstituteBrowserForTesting([&](const std::string& text) { opened.push_back(text); });
+    const BrowserLauncher record = [&](const std::string& text) { opened.push_back(text); };
     for (const std::string text : {"file:///home/user/.local/share/applications/x.desktop",
                                    "--help", "/usr/bin/xterm", ""}) {
         SCOPED_TRACE(text);
         try {
-            OpenInBrowser(text);
+            OpenInBrowser(text, record);
             ADD_FAILURE() << "not refused";
         } catch (const ENotWebAddress& failure) {
             EXPECT_EQ(failure.Message(), "Not a web address: \"" + text + "\"");
@@ -117,7 +112,7 @@ protected:
 
     std::string failureOf(const std::string& text) {
         try {
-            OpenInBrowser(text);
+            LaunchBrowser(text);
         } catch (const EBrowserNotStarted& failure) {
             return failure.Message();
         }
@@ -141,7 +136,7 @@ TEST_F(OpenerOnPath, TheOpenerGetsTheAddressAsItsOneArgument) {
         0755);
     pathIsOnlyTheDirectory();
     const std::string address = "http://host/a b;c&d=$(e) 'f'";
-    OpenInBrowser(address);
+    LaunchBrowser(address);
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(record); }));
     std::stringstream arguments;
     arguments << std::ifstream(record).rdbuf();

@@ -8,7 +8,7 @@ using namespace melvanto;
 
 class CodePage : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
 };
 
 TEST_F(CodePage, CLocaleCountsAsUtf8) {
@@ -18,7 +18,7 @@ TEST_F(CodePage, CLocaleCountsAsUtf8) {
 }
 
 TEST_F(CodePage, Gbk936KeepsChineseAndLosesWhatItCannotHold) {
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     EXPECT_EQ(AnsiCodeSet(), "GBK");
     const std::string gbk = WideToAnsi(u"歌A");
     EXPECT_EQ(gbk, "\xB8\xE8"
@@ -87,13 +87,13 @@ TEST_F(CodePage, WideThroughAnsiIsTheRoundTripThroughTheCodePage) {
                                     std::u16string(u"\0x", 2),
                                     u""};
     for (const char* codeset : {"UTF-8", "GBK"}) {
-        PinAnsiCodePageForTesting(codeset);
+        SetAnsiCodePage(codeset);
         for (const std::u16string& text : texts) {
             SCOPED_TRACE(std::string(codeset) + " " + WideToUtf8(text));
             EXPECT_EQ(WideThroughAnsi(text), AnsiToWide(WideToAnsi(text)));
         }
     }
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     EXPECT_EQ(WideThroughAnsi({u'a', high, low, low}), u"a😀?");
     // Long texts are looked at in blocks; a pair may stand across two of them.
     for (size_t before : {30, 31, 32, 63}) {
@@ -102,18 +102,18 @@ TEST_F(CodePage, WideThroughAnsiIsTheRoundTripThroughTheCodePage) {
         EXPECT_EQ(WideThroughAnsi(std::u16string(before, u'a') + low),
                   std::u16string(before, u'a') + u"?");
     }
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     EXPECT_EQ(WideThroughAnsi(u"歌한😀"), u"歌??");
 }
 
 TEST_F(CodePage, APinHoldsOnEveryThreadUntilItIsLifted) {
     EXPECT_EQ(WideToAnsi(u"한"), "\xED\x95\x9C"); // the converters are made for UTF-8 here
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     EXPECT_EQ(WideToAnsi(u"歌한"), "\xB8\xE8?");
     std::string elsewhere;
     std::thread([&elsewhere] { elsewhere = WideToAnsi(u"歌한"); }).join();
     EXPECT_EQ(elsewhere, "\xB8\xE8?");
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
     EXPECT_EQ(AnsiCodeSet(), "UTF-8");
     EXPECT_EQ(WideToAnsi(u"歌한"), "\xE6\xAD\x8C\xED\x95\x9C");
 }

@@ -84,7 +84,7 @@ TEST(PlainMessageBoxTest, AmpersandsUnderlineTheNextCharacterAndDoubledOnesShowO
 }
 
 TEST(PlainMessageBoxTest, ChineseTextCaptionNoIconOneDefaultOkButtonFixedAndCentred) {
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     const std::string text = WideToAnsi(u"请输入歌曲名称！");
     withPlainDialog(text, [&](ShownBox& box) {
         EXPECT_EQ(box.Kind(), BoxKind::Plain);
@@ -100,7 +100,7 @@ TEST(PlainMessageBoxTest, ChineseTextCaptionNoIconOneDefaultOkButtonFixedAndCent
         EXPECT_NEAR(at.x + size.width / 2, screen.left + screen.width / 2, 1);
         EXPECT_NEAR(at.y + size.height / 2, screen.top + screen.height / 2, 1);
     });
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(PlainMessageBoxTest, TabsAreExpandedAndLineBreaksKept) {
@@ -171,7 +171,7 @@ TEST(FailureBoxTest, StopIconCaptionOneOkAndEveryAmpersandShown) {
 }
 
 TEST(FailureBoxTest, CtrlCPutsTheBoxOnTheClipboardAsThePlainBoxDoes) {
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     for (const std::u16string& message : {std::u16string(u"Host not found."),
                                           std::u16string(u"读取失败&a\tb."), std::u16string()}) {
         const std::string text = WideToAnsi(message);
@@ -192,7 +192,7 @@ TEST(FailureBoxTest, CtrlCPutsTheBoxOnTheClipboardAsThePlainBoxDoes) {
                                                  "\n" + kDivider + "\nOK   \n" + kDivider + "\n");
         }
     }
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 TEST(FailureBoxTest, FocusReturnsToWhereItWas) {

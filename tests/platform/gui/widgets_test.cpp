@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         SetFailureHandler({});
-        PinAnsiCodePageForTesting("");
+        SetAnsiCodePage("");
     }
 
     std::vector<std::string> failures;
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(WidgetsTest, TextsPassThroughTheAnsiCodePage) {
-    PinAnsiCodePageForTesting("GBK");
+    SetAnsiCodePage("GBK");
     Label label(window, "lbl1", {0, 0, 200, 19}, "", kYaHei13);
     EditBox edit(window, "edt1", {0, 20, 200, 27}, kYaHei13);
     struct Case {

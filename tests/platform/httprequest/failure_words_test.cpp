@@ -25,14 +25,11 @@ namespace {
 // Each failure a user meets, made for real, read in Chinese and in English.
 class RequestFailureWords : public ::testing::Test {
 protected:
-    void SetUp() override { PinAnsiCodePageForTesting("GBK"); }
-    void TearDown() override {
-        SetRequestLimitsForTesting(RequestLimits{});
-        PinAnsiCodePageForTesting("");
-    }
+    void SetUp() override { SetAnsiCodePage("GBK"); }
+    void TearDown() override { SetAnsiCodePage(""); }
 
-    static EOleException failureOf(const std::string& url) {
-        THttpRequest request;
+    static EOleException failureOf(const std::string& url, const RequestLimits& limits = {}) {
+        THttpRequest request(limits);
         request.open(std::u16string(url.begin(), url.end()));
         try {
             request.send();
@@ -63,12 +60,8 @@ protected:
              u"无法与服务器建立连接", "Failed to connect to 127.0.0.1"},
             {"connect time-out",
              [this] {
-                 SetRequestLimitsForTesting(
-                     {std::chrono::milliseconds(300), std::chrono::seconds(30)});
-                 const EOleException failure =
-                     failureOf("http://127.0.0.1:" + std::to_string(m_unanswered.Port()) + "/");
-                 SetRequestLimitsForTesting(RequestLimits{});
-                 return failure;
+                 return failureOf("http://127.0.0.1:" + std::to_string(m_unanswered.Port()) + "/",
+                                  {std::chrono::milliseconds(300), std::chrono::seconds(30)});
              },
              u"操作超时", ""},
             {"connection reset",
@@ -109,11 +102,8 @@ protected:
              [this] {
                  RequestLimits limits;
                  limits.maxBodyBytes = 1000;
-                 SetRequestLimitsForTesting(limits);
                  m_server.Reply("/big", {200, std::string(1001, 'a')});
-                 const EOleException failure = failureOf(m_server.Url("/big"));
-                 SetRequestLimitsForTesting(RequestLimits{});
-                 return failure;
+                 return failureOf(m_server.Url("/big"), limits);
              },
              u"服务器的回复超过 1000 字节", "The reply is larger than 1000 bytes"},
         };

@@ -28,11 +28,9 @@ std::u16string wide(const std::string& ascii) {
 
 class HttpRequest : public ::testing::Test {
 protected:
-    void TearDown() override { SetRequestLimitsForTesting(RequestLimits{}); }
-
-    // Runs a GET and gives the failure it ends with.
-    static EOleException failureOf(const std::string& url) {
-        THttpRequest request;
+    // Runs a GET within the limits and gives the failure it ends with.
+    static EOleException failureOf(const std::string& url, const RequestLimits& limits = {}) {
+        THttpRequest request(limits);
         request.open(wide(url));
         try {
             request.send();
@@ -136,7 +134,7 @@ TEST_F(HttpRequest, RefusedConnectionFailsWithTheRequestsDescription) {
 }
 
 TEST_F(HttpRequest, ServerThatStopsAnsweringFailsAfterTheStallLimit) {
-    SetRequestLimitsForTesting({std::chrono::milliseconds(5000), std::chrono::seconds(1)});
+    const RequestLimits limits{std::chrono::milliseconds(5000), std::chrono::seconds(1)};
     struct Case {
         const char* name;
         std::string sent; // before the server falls silent
@@ -150,7 +148,7 @@ TEST_F(HttpRequest, ServerThatStopsAnsweringFailsAfterTheStallLimit) {
         server.Accept().ReceiveUntil("\r\n\r\n").Send(c.sent).WaitForCue().Close();
         server.Start();
         const EOleException failure =
-            failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/slow");
+            failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/slow", limits);
         server.Cue();
         EXPECT_EQ(server.Finish(), "");
         EXPECT_EQ(failure.ErrorCode(), RequestResultCode(kTimedOut));
@@ -165,24 +163,24 @@ TEST_F(HttpRequest, ATricklingServerFailsAtTheWholeRequestLimit) {
     RequestLimits limits;
     limits.stall = std::chrono::seconds(1);
     limits.total = std::chrono::milliseconds(1500);
-    SetRequestLimitsForTesting(limits);
     ScriptedServer server;
     server.Accept().ReceiveUntil("\r\n\r\n").Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
     for (int i = 0; i < 100; ++i)
         server.Send("x").Pause(std::chrono::milliseconds(100));
     server.Start();
     const EOleException failure =
-        failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/trickle");
+        failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/trickle", limits);
     EXPECT_EQ(failure.ErrorCode(), RequestResultCode(kTimedOut));
     EXPECT_EQ(failure.Message().rfind("Operation timed out after", 0), 0u) << failure.Message();
     expectCleanMessage(failure.Message());
 }
 
 TEST_F(HttpRequest, ConnectionThatIsNeverAnsweredFailsAfterTheConnectLimit) {
-    SetRequestLimitsForTesting({std::chrono::milliseconds(300), std::chrono::seconds(30)});
     UnansweredPort unanswered;
     const std::string port = std::to_string(unanswered.Port());
-    const EOleException failure = failureOf("http://127.0.0.1:" + port + "/");
+    const EOleException failure =
+        failureOf("http://127.0.0.1:" + port + "/",
+                  {std::chrono::milliseconds(300), std::chrono::seconds(30)});
     EXPECT_EQ(failure.ErrorCode(), RequestResultCode(kTimedOut));
     // libcurl words it by the phase the limit hit in: "Failed to connect to 127.0.0.1 port N
     // after 300 ms: Timeout was reached" or "Connection timeout after 300 ms".
@@ -212,16 +210,15 @@ TEST_F(HttpRequest, ReplyCutShortFails) {
 TEST_F(HttpRequest, BodyOverTheSizeLimitFails) {
     RequestLimits limits;
     limits.maxBodyBytes = 1000;
-    SetRequestLimitsForTesting(limits);
     m_server.Reply("/big", {200, std::string(1000, 'a')});
     m_server.Reply("/bigger", {200, std::string(1001, 'a')});
 
-    THttpRequest request;
+    THttpRequest request(limits);
     request.open(wide(m_server.Url("/big")));
     request.send();
     EXPECT_EQ(request.responseText().size(), 1000u);
 
-    const EOleException failure = failureOf(m_server.Url("/bigger"));
+    const EOleException failure = failureOf(m_server.Url("/bigger"), limits);
     EXPECT_EQ(failure.ErrorCode(), RequestResultCode(kWriteError));
     EXPECT_EQ(failure.Message(), "The reply is larger than 1000 bytes");
 }

@@ -40,7 +40,7 @@ TEST(UserLanguage, IsTheLanguageOfTheFirstLocaleVariableSet) {
 }
 
 TEST(RequestFailureText, AFailureWithoutWordsOfItsOwnKeepsLibcurlsDescription) {
-    PinAnsiCodePageForTesting("UTF-8");
+    SetAnsiCodePage("UTF-8");
     {
         LocaleVariables locale("zh_CN.UTF-8", "", "");
         EXPECT_EQ(RequestFailureText(99, "Something odd"),
@@ -48,7 +48,7 @@ TEST(RequestFailureText, AFailureWithoutWordsOfItsOwnKeepsLibcurlsDescription) {
     }
     LocaleVariables locale("", "", "");
     EXPECT_EQ(RequestFailureText(99, "Something odd"), "Something odd");
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/socket/socket_errors.h"
 #include "support/loopback_ports.h"
 #include "support/scripted_server.h"
+#include "support/send_count.h"
 #include "support/unresolvable_host.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 using namespace melvanto;
 using melvanto::test::RefusingPort;
 using melvanto::test::ScriptedServer;
+using melvanto::test::SendCallsOnThisThread;
 using melvanto::test::UnansweredPort;
 
 namespace {
@@ -54,11 +56,11 @@ TEST(Ipv4Socket, ConnectsSendsAndReceivesOverLoopback) {
     EXPECT_TRUE(socket.IsOpen());
     EXPECT_NE(socket.LocalPort(), 0);
 
-    const uint64_t sendsBefore = SendCallCountForTesting();
+    const uint64_t sendsBefore = SendCallsOnThisThread();
     SocketResult sent = socket.Send("ping\n", 5);
     EXPECT_EQ(sent.error, 0);
     EXPECT_EQ(sent.bytes, 5u);
-    EXPECT_EQ(SendCallCountForTesting() - sendsBefore, 1u);
+    EXPECT_EQ(SendCallsOnThisThread() - sendsBefore, 1u);
 
     std::string received;
     char buffer[64];

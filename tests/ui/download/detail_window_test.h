@@ -8,6 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gui/testing.h"
 #include "support/loopback_http_server.h"
+#include "support/window_context.h"
 #include "ui/download/dl_form.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,8 @@ inline WindowState InitialState() {
 class DetailWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PinAnsiCodePageForTesting("GBK");
+        context = test::WindowContext(server.Host());
+        SetAnsiCodePage(context.ansiCodePage);
         // The size texts below are written with the C locale's decimal point.
         m_numericLocale = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "C");
@@ -127,10 +129,9 @@ protected:
     }
     void TearDown() override {
         std::setlocale(LC_NUMERIC, m_numericLocale.c_str());
-        PinAnsiCodePageForTesting("");
+        SetAnsiCodePage("");
     }
 
-    ServiceHosts Hosts() const { return ServiceHosts::AllOn(server.Host()); }
     // "http://<test server>": the base of the lyric links.
     std::string LyricBase() const { return "http://" + server.Host(); }
 
@@ -140,7 +141,7 @@ protected:
     }
 
     // A new detail window through the hand-over, as a double-click makes it.
-    TdlForm& OpenWindow() { return HandOverDetailWindow(dlForm, Hosts()); }
+    TdlForm& OpenWindow() { return HandOverDetailWindow(dlForm, context); }
 
     // The window a successful creation leaves: DefaultSong shown.
     TdlForm& OpenWindowWithDefaultSong() {
@@ -163,6 +164,8 @@ protected:
 
     Application application;
     test::LoopbackHttpServer server;
+    // What the windows of the test are made with: all on `server`, GBK.
+    PlatformContext context;
     gt::ModalBoxRecorder boxes;
 
 private:

@@ -20,12 +20,12 @@ const gui::Font kYaHei19Black{u"微软雅黑", 19, false, gui::kBlack};
 
 class TdlFormTest : public ::testing::Test {
 protected:
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void TearDown() override { SetAnsiCodePage(""); }
     Application application;
 };
 
 TEST_F(TdlFormTest, WindowAsLaidOut) {
-    TdlForm form{ServiceHosts{}};
+    TdlForm form{PlatformContext{}};
     EXPECT_EQ(form.Caption(), ansi(u"下载"));
     EXPECT_EQ(form.ClientSize(), (gui::Size{564, 448}));
     EXPECT_EQ(form.DefaultFont(), (gui::Font{u"MS Sans Serif", 11}));
@@ -36,8 +36,8 @@ TEST_F(TdlFormTest, WindowAsLaidOut) {
 }
 
 TEST_F(TdlFormTest, LabelsAsLaidOut) {
-    PinAnsiCodePageForTesting("GBK");
-    TdlForm form{ServiceHosts{}};
+    SetAnsiCodePage("GBK");
+    TdlForm form{PlatformContext{}};
     struct Case {
         const char* name;
         gui::Rect rect;
@@ -64,8 +64,8 @@ TEST_F(TdlFormTest, LabelsAsLaidOut) {
 }
 
 TEST_F(TdlFormTest, GroupBoxesButtonsAndEditBoxesAsLaidOut) {
-    PinAnsiCodePageForTesting("GBK");
-    TdlForm form{ServiceHosts{}};
+    SetAnsiCodePage("GBK");
+    TdlForm form{PlatformContext{}};
     struct Group {
         const char* name;
         gui::Rect rect;
@@ -122,7 +122,7 @@ TEST_F(TdlFormTest, GroupBoxesButtonsAndEditBoxesAsLaidOut) {
 }
 
 TEST_F(TdlFormTest, TheGroupsArePlacedInTheWindowWhereTheLayoutSays) {
-    TdlForm form{ServiceHosts{}};
+    TdlForm form{PlatformContext{}};
     form.Show();
     const gui::PictureBitmap shot = test::Grab(form);
     // Inside each read-only edit box: white at window position group + box offset.
@@ -138,7 +138,7 @@ TEST_F(TdlFormTest, TheGroupsArePlacedInTheWindowWhereTheLayoutSays) {
 }
 
 TEST_F(TdlFormTest, TabWalksTheAddressGroupsThenTheQualityGroup) {
-    TdlForm form{ServiceHosts{}};
+    TdlForm form{PlatformContext{}};
     form.Show();
     test::ProcessEvents();
     std::vector<std::string> visited{test::FocusedWidgetName()};

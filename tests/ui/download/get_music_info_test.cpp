@@ -272,8 +272,8 @@ TEST_F(DetailWindowFetch, AFailedFirstFetchIsShownFirstAndTheWindowStillOpens) {
         });
         if (!c.refused) QueueReply(c.reply);
         TdlForm& form = HandOverDetailWindow(
-            dlForm, c.refused ? ServiceHosts::AllOn("127.0.0.1:" + std::to_string(refusing.Port()))
-                              : Hosts());
+            dlForm, c.refused ? test::WindowContext("127.0.0.1:" + std::to_string(refusing.Port()))
+                              : context);
         ASSERT_EQ(caseBoxes.Boxes().size(), 1u);
         EXPECT_EQ(caseBoxes.Boxes()[0].kind, c.kind);
         if (c.text.empty())

@@ -12,13 +12,10 @@ namespace {
 
 class DetailWindowLinks : public DetailWindowTest {
 protected:
+    // The windows hand their addresses to a recorder instead of the desktop's browser.
     void SetUp() override {
         DetailWindowTest::SetUp();
-        SubstituteBrowserForTesting([this](const std::string& text) { opened.push_back(text); });
-    }
-    void TearDown() override {
-        SubstituteBrowserForTesting({});
-        DetailWindowTest::TearDown();
+        context.launchBrowser = [this](const std::string& text) { opened.push_back(text); };
     }
 
     // The boxes shown since the given count of them.
@@ -78,8 +75,8 @@ TEST_F(DetailWindowLinks, ASongLinkThatIsNoWebAddressIsRefusedInTheFailureBox) {
 }
 
 TEST_F(DetailWindowLinks, NoBrowserToStartIsToldInTheFailureBox) {
+    context.launchBrowser = LaunchBrowser;
     TdlForm& form = OpenWindowWithDefaultSong();
-    SubstituteBrowserForTesting({});
     // A PATH where no opener can be found.
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     char emptyDir[] = "/tmp/melvanto-no-opener-XXXXXX";

@@ -14,8 +14,8 @@ namespace {
 
 class DetailTextsFitTest : public ::testing::Test {
 protected:
-    void SetUp() override { PinAnsiCodePageForTesting("GBK"); }
-    void TearDown() override { PinAnsiCodePageForTesting(""); }
+    void SetUp() override { SetAnsiCodePage("GBK"); }
+    void TearDown() override { SetAnsiCodePage(""); }
     Application application;
 };
 
@@ -25,7 +25,7 @@ constexpr int kButtonFrame = 2 * 2;
 constexpr int kEditFrame = 2 * 5;
 
 TEST_F(DetailTextsFitTest, SongNameArtistLineDurationAndMessagesFitTheirWidgets) {
-    TdlForm form{ServiceHosts{}};
+    TdlForm form{PlatformContext{}};
     struct Case {
         gui::Widget& widget;
         const char16_t* text;

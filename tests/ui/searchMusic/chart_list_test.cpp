@@ -103,7 +103,7 @@ TEST_F(ChartListTest, ADateOutsideTheCodePageShowsQuestionMarks) {
 // A second search window (the program never makes one) shows that the chart buttons
 // work on the window `searchForm` refers to.
 TEST_F(ChartListTest, TheChartButtonsFillTheWindowSearchFormRefersTo) {
-    TsearchForm other(ServiceHosts::AllOn("127.0.0.1:1"));
+    TsearchForm other(melvanto::test::WindowContext("127.0.0.1:1"));
     server.Queue(kChartPath, {200, ChartJson("2026-07-08", NumberedSongs(2))});
     guitest::Click(other.btn6);
     EXPECT_EQ(CurrentBillType, "23");

@@ -114,7 +114,7 @@ TEST_F(TsearchFormTest, TabWalksKeywordListSearchAndTheCharts) {
 TEST_F(TsearchFormTest, ClosingItHidesTheDetailWindowAndEndsTheProgram) {
     guitest::ModalBoxRecorder boxes; // whatever the detail window's creation reports
     guitest::PostToLoop([this] {
-        HandOverDetailWindow(dlForm, ServiceHosts::AllOn(server.Host()));
+        HandOverDetailWindow(dlForm, context);
         EXPECT_TRUE(dlForm->IsVisible());
     });
     guitest::PostToLoop([] { searchForm->Close(); });

@@ -8,6 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gui/testing.h"
 #include "support/loopback_http_server.h"
+#include "support/window_context.h"
 #include "ui/download/dl_form.h"
 #include "ui/searchMusic/search_form.h"
 
@@ -93,14 +94,13 @@ inline std::string ChartTarget(const std::string& type) {
 class SearchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PinAnsiCodePageForTesting("GBK");
+        SetAnsiCodePage(context.ansiCodePage);
         CurrentBillType.clear();
-        application.Own(std::make_unique<TsearchForm>(ServiceHosts::AllOn(server.Host())),
-                        searchForm);
+        application.Own(std::make_unique<TsearchForm>(context), searchForm);
     }
     void TearDown() override {
         CurrentBillType.clear();
-        PinAnsiCodePageForTesting("");
+        SetAnsiCodePage("");
     }
 
     TsearchForm& form() { return *searchForm; }
@@ -127,6 +127,7 @@ protected:
 
     // The server outlives the application, whose windows may still hold requests to it.
     melvanto::test::LoopbackHttpServer server;
+    const PlatformContext context = melvanto::test::WindowContext(server.Host());
     Application application;
 };
 

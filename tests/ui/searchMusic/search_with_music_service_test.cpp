@@ -26,13 +26,13 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(s_service->Port(), 0) << "music-service did not start";
-        PinAnsiCodePageForTesting("GBK");
-        application.Own(std::make_unique<TsearchForm>(ServiceHosts::AllOn(s_service->Host())),
-                        searchForm);
+        const PlatformContext context = melvanto::test::WindowContext(s_service->Host());
+        SetAnsiCodePage(context.ansiCodePage);
+        application.Own(std::make_unique<TsearchForm>(context), searchForm);
     }
     void TearDown() override {
         CurrentBillType.clear();
-        PinAnsiCodePageForTesting("");
+        SetAnsiCodePage("");
     }
 
     std::vector<std::string> row(int index) const { return searchForm->lv1.Row(index); }

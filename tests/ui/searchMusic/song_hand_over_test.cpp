@@ -109,13 +109,59 @@ TEST_F(SongHandOverTest, ARefilledListHasNoSelection) {
     }
 }
 
+// The detail window is made with the search window's platform context, not one of its own:
+// its song-link request keeps the same request limits, and its "下载" button starts the
+// same browser.
+TEST(SongHandOverContextTest, TheDetailWindowWorksWithTheSearchWindowsContext) {
+    melvanto::test::LoopbackHttpServer server;
+    PlatformContext context = melvanto::test::WindowContext(server.Host());
+    context.requestLimits.maxBodyBytes = 4096;
+    std::vector<std::string> opened;
+    context.launchBrowser = [&opened](const std::string& address) { opened.push_back(address); };
+    SetAnsiCodePage(context.ansiCodePage);
+    const std::string song =
+        R"({"songName":"s","size":"1048576","time":"60","artistName":"a","format":"flac",)"
+        R"("rate":"320","songLink":"http://file.example/1001.flac","lrcLink":"/1001.lrc",)"
+        R"("songPicBig":"","padding":")";
+    const auto songLinkReply = [&song](std::size_t padding) {
+        return R"({"errorCode":22000,"data":{"songList":[)" + song + std::string(padding, 'x') +
+               R"("}]}})";
+    };
+    server.Reply(kChartPath, {200, ChartJson("2026-09-12", NumberedSongs(2))});
+    server.Queue(kSongLinkPath, {200, songLinkReply(0)});
+    // Over the limit by one byte: only the context's limit refuses it.
+    server.Queue(kSongLinkPath, {200, songLinkReply(4097 - songLinkReply(0).size())});
+    {
+        Application application;
+        application.Own(std::make_unique<TsearchForm>(context), searchForm);
+        guitest::Click(searchForm->btn2);
+        ASSERT_EQ(searchForm->lv1.RowCount(), 2);
+        searchForm->Show();
+        guitest::ModalBoxRecorder boxes;
+
+        guitest::DoubleClick(searchForm->lv1, 1);
+        ASSERT_NE(dlForm, nullptr);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        guitest::Click(dlForm->btn1);
+        EXPECT_EQ(opened, std::vector<std::string>{"http://file.example/1001.flac"});
+
+        guitest::DoubleClick(searchForm->lv1, 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].kind, guitest::BoxKind::Failure);
+        EXPECT_NE(boxes.Boxes()[0].text.find("4096"), std::string::npos) << boxes.Boxes()[0].text;
+    }
+    CurrentBillType.clear();
+    SetAnsiCodePage("");
+}
+
 // Without an application object no detail window can be built: the hand-over fails
 // outside the creation handler, and the user is asked to choose a song.
 TEST(SongHandOverWithoutApplicationTest, AWindowThatCannotBeBuiltAsksForASong) {
-    PinAnsiCodePageForTesting("GBK");
     melvanto::test::LoopbackHttpServer server;
+    const PlatformContext context = melvanto::test::WindowContext(server.Host());
+    SetAnsiCodePage(context.ansiCodePage);
     server.Reply(kChartPath, {200, ChartJson("2026-09-12", NumberedSongs(2))});
-    TsearchForm form(ServiceHosts::AllOn(server.Host()));
+    TsearchForm form(context);
     searchForm = &form;
     guitest::Click(form.btn2);
     ASSERT_EQ(form.lv1.RowCount(), 2);
@@ -132,7 +178,7 @@ TEST(SongHandOverWithoutApplicationTest, AWindowThatCannotBeBuiltAsksForASong) {
     searchForm = nullptr;
     CurrentSongId.clear();
     CurrentBillType.clear();
-    PinAnsiCodePageForTesting("");
+    SetAnsiCodePage("");
 }
 
 } // namespace

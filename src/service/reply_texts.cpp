@@ -1,4 +1,4 @@
-#include "cli/cli_texts.h"
+#include "service/reply_texts.h"
 
 #include "platform/codepage/codepage.h"
 

@@ -1,13 +1,13 @@
 #pragma once
-// The texts the windows tell the user where a query finds nothing, in the ANSI code page,
-// for the command line to say the same.
+// What the user is told when a reply has no songs or no song link, in the ANSI code page:
+// the windows show these texts and the command line says the same.
 
 #include <string>
 #include <string_view>
 
 namespace melvanto {
 
-// "未找到歌曲【" + keyword + "】"
+// "未找到歌曲【" + keyword + "】": a search or chart without songs.
 std::string NoSongsFoundText(std::string_view ansiKeyword);
 // "下载失败!": a song-link reply whose errorCode is not "22000".
 std::string DownloadFailedText();
