@@ -56,6 +56,18 @@ void TNetTCPConnection::CloseLink() {
     OnDisconnect();
 }
 
+TNetIOHandlerSocket& TNetTCPConnection::prepareNewLink() {
+    if (!m_ioHandler)
+        m_ioHandler = std::make_unique<TNetIOHandlerSocket>();
+    else if (m_ioHandler->Socket().IsOpen())
+        throw ENetAlreadyConnected("Already connected.");
+    m_ioHandler->Socket().Close();
+    m_ioHandler->SetPeer({}, 0);
+    m_input.Clear();
+    m_peerClosed = false;
+    return *m_ioHandler;
+}
+
 void TNetTCPConnection::CloseSocketOnly() {
     if (!m_ioHandler) return;
     m_peerClosed = true;
