@@ -25,7 +25,7 @@ void BM_Gbk_WideToAnsi(benchmark::State& state, const std::u16string& text) {
     PinAnsiCodePageForTesting("GBK");
     for (auto _ : state)
         benchmark::DoNotOptimize(WideToAnsi(text));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * 2));
     PinAnsiCodePageForTesting("");
 }
 
@@ -34,7 +34,7 @@ void BM_Gbk_AnsiToWide(benchmark::State& state, const std::u16string& text) {
     const std::string ansi = WideToAnsi(text);
     for (auto _ : state)
         benchmark::DoNotOptimize(AnsiToWide(ansi));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ansi.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ansi.size()));
     PinAnsiCodePageForTesting("");
 }
 

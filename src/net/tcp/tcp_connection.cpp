@@ -217,7 +217,8 @@ void TNetTCPConnection::receiveIntoStream(TStream& stream, int64_t count, bool u
     try {
         int64_t remaining = count;
         growAhead(remaining);
-        size_t fromBuffer = static_cast<size_t>(std::min<int64_t>(remaining, m_input.Size()));
+        // remaining is never negative: a negative count receives nothing.
+        const size_t fromBuffer = std::min(static_cast<size_t>(remaining), m_input.Size());
         writeBuffered(stream, fromBuffer);
         remaining -= static_cast<int64_t>(fromBuffer);
 

@@ -96,7 +96,7 @@ TEST_F(CodePage, WideThroughAnsiIsTheRoundTripThroughTheCodePage) {
     PinAnsiCodePageForTesting("UTF-8");
     EXPECT_EQ(WideThroughAnsi({u'a', high, low, low}), u"a😀?");
     // Long texts are looked at in blocks; a pair may stand across two of them.
-    for (size_t before : {30, 31, 32, 63}) {
+    for (const size_t before : {30u, 31u, 32u, 63u}) {
         const std::u16string pairAcross = std::u16string(before, u'a') + u"😀" + u"b";
         EXPECT_EQ(WideThroughAnsi(pairAcross), pairAcross);
         EXPECT_EQ(WideThroughAnsi(std::u16string(before, u'a') + low),
