@@ -6,11 +6,11 @@
 
 #include "app/application.h"
 #include "app/constant.h"
-#include "support/music_service_process.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/testing.h"
 #include "platform/httprequest/request_limits.h"
 #include "service/service_hosts.h"
+#include "support/music_service_process.h"
 #include "ui/download/dl_form.h"
 #include "ui/searchMusic/search_form.h"
 #include "ui/searchMusic/search_texts.h"
