@@ -262,9 +262,9 @@ void curlSearch(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& keyword = kKeywords[index++ % kKeywords.size()];
         std::string encoded;
-        for (unsigned char c : keyword) {
+        for (const char c : keyword) {
             char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
             encoded += hex;
         }
         curlTime(state, times,

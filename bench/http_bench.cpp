@@ -233,7 +233,7 @@ void BM_Big_FetchToStream(benchmark::State& state) {
     http.SetMaxBodySize(kBigSize);
     for (auto _ : state)
         fetchWithClient(http, url, kBigSize, state);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigSize));
 }
 
 void BM_Big_Curl(benchmark::State& state) {
@@ -241,7 +241,7 @@ void BM_Big_Curl(benchmark::State& state) {
     CurlHandle curl;
     for (auto _ : state)
         curl.Fetch(url, kBigSize, state);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigSize));
 }
 
 void BM_Big_CurlReserved(benchmark::State& state) {
@@ -249,7 +249,7 @@ void BM_Big_CurlReserved(benchmark::State& state) {
     CurlHandle curl;
     for (auto _ : state)
         curl.FetchReserved(url, kBigSize, state);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigSize));
 }
 
 void BM_Pictures_FetchToStream(benchmark::State& state) {
@@ -259,8 +259,8 @@ void BM_Pictures_FetchToStream(benchmark::State& state) {
         for (int i = 0; i < kPictureRequests; ++i)
             fetchWithClient(http, url, kPictureSize, state);
     state.SetItemsProcessed(state.iterations() * kPictureRequests);
-    state.SetBytesProcessed(
-        static_cast<int64_t>(state.iterations() * kPictureRequests * kPictureSize));
+    state.SetBytesProcessed(state.iterations() * kPictureRequests *
+                            static_cast<int64_t>(kPictureSize));
 }
 
 void BM_Pictures_Curl(benchmark::State& state) {
@@ -270,8 +270,8 @@ void BM_Pictures_Curl(benchmark::State& state) {
         for (int i = 0; i < kPictureRequests; ++i)
             curl.Fetch(url, kPictureSize, state);
     state.SetItemsProcessed(state.iterations() * kPictureRequests);
-    state.SetBytesProcessed(
-        static_cast<int64_t>(state.iterations() * kPictureRequests * kPictureSize));
+    state.SetBytesProcessed(state.iterations() * kPictureRequests *
+                            static_cast<int64_t>(kPictureSize));
 }
 
 } // namespace

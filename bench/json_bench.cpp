@@ -110,7 +110,8 @@ public:
     }
 
 private:
-    unsigned pick(unsigned count) { return m_random() % count; }
+    // Below count, so it fits.
+    unsigned pick(unsigned count) { return static_cast<unsigned>(m_random() % count); }
 
     std::u16string name() {
         static const char* const names[] = {"id",   "name",  "title", "artist", "size",
@@ -418,7 +419,7 @@ size_t nlohmannWalk(const nlohmann::json& top) {
         } else if (value.is_number()) {
             sum += numberText(value.get<double>()).size();
         } else {
-            sum += value.is_null() ? 4 : (value.get<bool>() ? 4 : 5);
+            sum += value.is_null() ? 4u : (value.get<bool>() ? 4u : 5u);
         }
     }
     return sum;
@@ -470,7 +471,7 @@ size_t simdjsonWalk(simdjson::dom::element top) {
             sum += numberText(value.get_double().value_unsafe()).size();
             break;
         case simdjson::dom::element_type::BOOL:
-            sum += value.get_bool().value_unsafe() ? 4 : 5;
+            sum += value.get_bool().value_unsafe() ? 4u : 5u;
             break;
         case simdjson::dom::element_type::NULL_VALUE:
             sum += 4;

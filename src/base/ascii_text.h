@@ -67,11 +67,16 @@ constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
 }
 
 // The value of a hexadecimal digit, or -1; takes bytes and UTF-16 units alike.
-constexpr int HexDigitValue(char32_t c) noexcept {
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
-    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A' + 10);
+constexpr int HexDigitValue(char16_t c) noexcept {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
+}
+
+// A byte above 0x7F is no digit, whatever the signedness of char.
+constexpr int HexDigitValue(char c) noexcept {
+    return HexDigitValue(static_cast<char16_t>(static_cast<unsigned char>(c)));
 }
 
 } // namespace melvanto

@@ -69,7 +69,8 @@ std::string HttpFormEncode(std::string_view bytes) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 3);
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == 0) break;
         if (keptAsIs(c)) {
             out += static_cast<char>(c);

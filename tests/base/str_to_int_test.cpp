@@ -11,10 +11,19 @@ TEST(StrToInt, ReadsDecimalAndHexadecimalForms) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"0", 0},           {"22000", 22000},     {"  -12", -12},          {"+7", 7},
-        {"$1F", 31},        {"0x1f", 31},         {"x10", 16},             {"X10", 16},
-        {"0X7FFFFFFF", 2147483647},               {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},         {"-$10", -16},           {"007", 7},
+        {"0", 0},
+        {"22000", 22000},
+        {"  -12", -12},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"x10", 16},
+        {"X10", 16},
+        {"0X7FFFFFFF", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-$10", -16},
+        {"007", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -23,8 +32,8 @@ TEST(StrToInt, ReadsDecimalAndHexadecimalForms) {
 }
 
 TEST(StrToInt, RejectsEverythingElseWithTheMessage) {
-    const char* bad[] = {"12a", "2147483648", "-2147483649", "", " ", "-", "$", "0x", "1 ",
-                         "abc", "1.5", "0x80000000", "\t1", "null", "--1", "+-1"};
+    const char* bad[] = {"12a", "2147483648", "-2147483649", "",    " ",    "-",   "$",  "0x", "1 ",
+                         "abc", "1.5",        "0x80000000",  "\t1", "null", "--1", "+-1"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToInt(text).has_value());

@@ -47,7 +47,7 @@ inline std::string XingHeader(const char* tag, uint32_t frames, uint32_t bytes) 
 }
 
 // "fLaC" and a last STREAMINFO block: sample rate, channels, bits per sample.
-inline std::string FlacHead(uint32_t sampleRate, int channels, int bitsPerSample) {
+inline std::string FlacHead(uint32_t sampleRate, uint32_t channels, uint32_t bitsPerSample) {
     std::string head = "fLaC";
     head += '\x80';
     head += std::string("\0\0\x22", 3);

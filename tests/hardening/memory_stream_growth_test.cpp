@@ -29,7 +29,8 @@ TEST(MemoryStreamGrowthTest, StepByStepGrowthMovesTheBlockRarely) {
         int moves = 0;
         const uint8_t* block = nullptr;
         for (int i = 0; i < kSteps; ++i) {
-            if (growth.setSizeFirst) stream.SetSize(stream.Position() + kPiece);
+            if (growth.setSizeFirst)
+                stream.SetSize(stream.Position() + static_cast<int64_t>(kPiece));
             stream.Write(piece.data(), piece.size());
             stream.SetSize(stream.Position());
             if (stream.Data() != block) ++moves;

@@ -56,7 +56,7 @@ std::u16string randomKeyword(std::mt19937& random) {
 }
 
 Action randomAction(std::mt19937& random) {
-    const unsigned roll = random() % 100;
+    const auto roll = static_cast<unsigned>(random() % 100);
     if (roll < 25) return Action::Search;
     if (roll < 50) return Action::Chart;
     if (roll < 70) return Action::DoubleClickRow;
@@ -113,8 +113,9 @@ TEST_F(MonkeyTest, ThousandRandomActionsAgainstAFaultyService) {
         }
         case Action::DoubleClickRow:
             if (searchForm->lv1.RowCount() == 0) continue;
-            guitest::DoubleClick(searchForm->lv1,
-                                 static_cast<int>(random() % searchForm->lv1.RowCount()));
+            guitest::DoubleClick(
+                searchForm->lv1,
+                static_cast<int>(random() % static_cast<unsigned>(searchForm->lv1.RowCount())));
             break;
         case Action::DoubleClickBeside:
             // Only a list with few rows leaves room for a click beside them.

@@ -163,7 +163,7 @@ TEST_F(MusicServiceClientsTest, IdleConnectionsStarveNobody) {
     for (int i = 0; i < 300; ++i)
         idle.push_back(std::make_unique<Connection>(port()));
     // Some idle after a request of their own, kept alive.
-    for (int i = 0; i < 300; i += 3) {
+    for (size_t i = 0; i < idle.size(); i += 3) {
         ASSERT_TRUE(idle[i]->Send(get(kCover)));
         ASSERT_EQ(idle[i]->Read().status, 200) << i;
     }

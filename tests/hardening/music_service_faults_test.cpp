@@ -199,7 +199,8 @@ std::vector<std::string> faultSequence(int port, int requests) {
     std::vector<std::string> names;
     for (int i = 0; i < requests; ++i) {
         const bool cover = i % 2 == 1;
-        const std::string& target = cover ? kCover : kJsonTargets[(i / 2) % kJsonTargets.size()];
+        const std::string& target =
+            cover ? kCover : kJsonTargets[static_cast<size_t>(i / 2) % kJsonTargets.size()];
         names.push_back(checkReply(rawGet(port, target), target, cover));
     }
     return names;
@@ -214,7 +215,8 @@ TEST(MusicServiceFaultsTest, EveryFaultKindShowsOnTheWireAsItClaims) {
     for (int i = 0; i < kMostRequests && (jsonSeen != kJsonFaults || coverSeen != kCoverFaults);
          ++i) {
         const bool cover = i % 2 == 1;
-        const std::string& target = cover ? kCover : kJsonTargets[(i / 2) % kJsonTargets.size()];
+        const std::string& target =
+            cover ? kCover : kJsonTargets[static_cast<size_t>(i / 2) % kJsonTargets.size()];
         const std::string fault = checkReply(rawGet(service.Port(), target), target, cover);
         if (fault.empty())
             ++clean;

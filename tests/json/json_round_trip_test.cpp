@@ -67,7 +67,8 @@ public:
     }
 
 private:
-    unsigned pick(unsigned count) { return m_random() % count; }
+    // Below count, so it fits.
+    unsigned pick(unsigned count) { return static_cast<unsigned>(m_random() % count); }
 
     std::u16string String() {
         static const std::u16string_view pieces[] = {

@@ -38,13 +38,13 @@ TEST(JsonTextBuffer, GrowsToTwiceTheCapacityOrToLengthPlusCountPlusEight) {
         TJsonTextBuffer buffer;
         int32_t length = 0;
         for (int32_t count : c.emits) {
-            std::u16string units(count > 0 ? count : 0, u'x');
+            std::u16string units(count > 0 ? static_cast<size_t>(count) : 0, u'x');
             EXPECT_EQ(buffer.Emit(units.data(), count), count);
             if (count > 0) length += count;
         }
         EXPECT_EQ(buffer.Length(), length);
         EXPECT_EQ(buffer.Capacity(), c.capacity);
-        EXPECT_EQ(buffer.Content(), std::u16string(length, u'x'));
+        EXPECT_EQ(buffer.Content(), std::u16string(static_cast<size_t>(length), u'x'));
         EXPECT_EQ(buffer.Content().data()[length], u'\0');
     }
 }

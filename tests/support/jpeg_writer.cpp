@@ -30,12 +30,13 @@ std::string WriteJpeg(const JpegSpec& spec) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < spec.width; ++x) {
             const Rgb colour = spec.pixel(x, y);
+            const size_t at = static_cast<size_t>(x) * (spec.grey ? 1 : 3);
             if (spec.grey) {
-                row[x] = colour.red;
+                row[at] = colour.red;
             } else {
-                row[3 * x] = colour.red;
-                row[3 * x + 1] = colour.green;
-                row[3 * x + 2] = colour.blue;
+                row[at] = colour.red;
+                row[at + 1] = colour.green;
+                row[at + 2] = colour.blue;
             }
         }
         JSAMPROW rows[] = {row.data()};

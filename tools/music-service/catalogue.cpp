@@ -93,7 +93,7 @@ std::vector<std::string> combinedTitles(const std::array<const char*, H>& heads,
 }
 
 bool containsIgnoringAsciiCase(std::string_view text, std::string_view word) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     auto hit = std::search(text.begin(), text.end(), word.begin(), word.end(),
                            [&](char a, char b) { return lower(a) == lower(b); });
     return hit != text.end();

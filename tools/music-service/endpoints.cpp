@@ -54,8 +54,8 @@ std::string languageName(Language language) {
 // A stable, made-up artist id from the artist's name.
 long long artistId(const std::string& artist) {
     unsigned long long hash = 1469598103934665603ull;
-    for (unsigned char c : artist)
-        hash = (hash ^ c) * 1099511628211ull;
+    for (const char c : artist)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return static_cast<long long>(hash % 900000 + 100000);
 }
 

@@ -9,14 +9,16 @@ namespace melvanto {
 
 namespace {
 
-int digitValue(char c, int base) {
+// The digit's value in the base, or nothing.
+std::optional<unsigned> digitValue(char c, unsigned base) {
     const int value = HexDigitValue(c);
-    return value < base ? value : -1;
+    if (value < 0 || static_cast<unsigned>(value) >= base) return std::nullopt;
+    return static_cast<unsigned>(value);
 }
 
 // One part: its value, or nothing when it is no number or exceeds 32 bits.
 std::optional<uint64_t> partValue(std::string_view part) {
-    int base = 10;
+    unsigned base = 10;
     if (part.size() > 1 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
         base = 16;
         part.remove_prefix(2);
@@ -27,9 +29,9 @@ std::optional<uint64_t> partValue(std::string_view part) {
     if (part.empty()) return std::nullopt;
     uint64_t value = 0;
     for (char c : part) {
-        const int digit = digitValue(c, base);
-        if (digit < 0) return std::nullopt;
-        value = value * base + digit;
+        const std::optional<unsigned> digit = digitValue(c, base);
+        if (!digit) return std::nullopt;
+        value = value * base + *digit;
         if (value > UINT32_MAX) return std::nullopt;
     }
     return value;

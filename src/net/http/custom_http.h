@@ -59,8 +59,12 @@ public:
     void SetMaxBodySize(int64_t bytes) { m_maxBodySize = bytes; }
     // Every byte read for a reply (head, framing, trailers and body) counts against one
     // limit: the body limit and 1 MiB for the rest. Beyond it the call fails with "Reply
-    // too large (over 65 MiB).".
-    int64_t MaxReplySize() const { return m_maxBodySize + TNetHTTPProtocol::MaxHeadBytes; }
+    // too large (over 65 MiB).". A body limit within 1 MiB of the largest size leaves the
+    // reply the largest size.
+    int64_t MaxReplySize() const {
+        constexpr auto head = static_cast<int64_t>(TNetHTTPProtocol::MaxHeadBytes);
+        return m_maxBodySize > INT64_MAX - head ? INT64_MAX : m_maxBodySize + head;
+    }
 
     // The longest a call may take, connecting included (120 s unless set; 0 or less
     // restores that); then it fails with "Transfer timed out (over 120 s).".

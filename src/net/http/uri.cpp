@@ -1,6 +1,6 @@
 #include "net/http/uri.h"
 
-#include "net/http/ansi_lead_bytes.h"
+#include "platform/codepage/codepage.h"
 
 namespace melvanto {
 

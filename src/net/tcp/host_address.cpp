@@ -27,7 +27,7 @@ std::optional<Ipv4Address> HostAddressWithoutLookUp(std::string_view host) {
     std::string_view rest = host;
     // The first three parts end at a "."; the fourth is all the remaining text, so a
     // fifth part makes it no whole number.
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         size_t dot = rest.find('.');
         if (dot == std::string_view::npos) return std::nullopt;
         auto part = octet(rest.substr(0, dot));

@@ -10,20 +10,11 @@
 namespace melvanto {
 
 void TNetTCPClient::OpenLink(const std::string& host, int port, int timeoutMs) {
-    if (!m_ioHandler) {
-        m_ioHandler = std::make_unique<TNetIOHandlerSocket>();
-    } else if (m_ioHandler->Socket().IsOpen()) {
-        throw ENetAlreadyConnected("Already connected.");
-    }
+    TNetIOHandlerSocket& handler = prepareNewLink();
     m_host = host;
     m_port = port;
     try {
-        Ipv4Socket& socket = m_ioHandler->Socket();
-        socket.Close();
-        m_ioHandler->SetPeer({}, 0);
-        m_input.Clear();
-        m_peerClosed = false;
-
+        Ipv4Socket& socket = handler.Socket();
         if (socket.Open() != 0) throw ENetInvalidSocket("Cannot allocate socket.");
         if (int error = socket.BindAny(); error != 0) {
             if (error == kSocketErrorAddressInUse)
@@ -34,7 +25,7 @@ void TNetTCPClient::OpenLink(const std::string& host, int port, int timeoutMs) {
         Ipv4Address peer = ResolveHostAddress(host);
         // A port outside the 16-bit range would wrap round to another port.
         if (port < 0 || port > 65535) RaiseSocketError(kSocketErrorAddressNotAvailable);
-        m_ioHandler->SetPeer(peer.ToString(), port);
+        handler.SetPeer(peer.ToString(), port);
 
         const int limit = timeoutMs > 0 ? timeoutMs : m_connectTimeoutMs;
         SocketResult connected =

@@ -56,6 +56,18 @@ void TNetTCPConnection::CloseLink() {
     OnDisconnect();
 }
 
+TNetIOHandlerSocket& TNetTCPConnection::prepareNewLink() {
+    if (!m_ioHandler)
+        m_ioHandler = std::make_unique<TNetIOHandlerSocket>();
+    else if (m_ioHandler->Socket().IsOpen())
+        throw ENetAlreadyConnected("Already connected.");
+    m_ioHandler->Socket().Close();
+    m_ioHandler->SetPeer({}, 0);
+    m_input.Clear();
+    m_peerClosed = false;
+    return *m_ioHandler;
+}
+
 void TNetTCPConnection::CloseSocketOnly() {
     if (!m_ioHandler) return;
     m_peerClosed = true;
@@ -205,7 +217,8 @@ void TNetTCPConnection::receiveIntoStream(TStream& stream, int64_t count, bool u
     try {
         int64_t remaining = count;
         growAhead(remaining);
-        size_t fromBuffer = static_cast<size_t>(std::min<int64_t>(remaining, m_input.Size()));
+        // remaining is never negative: a negative count receives nothing.
+        const size_t fromBuffer = std::min(static_cast<size_t>(remaining), m_input.Size());
         writeBuffered(stream, fromBuffer);
         remaining -= static_cast<int64_t>(fromBuffer);
 

@@ -119,10 +119,10 @@ protected:
     int boundByTransfer(int waitMs) const;
     // Fails when the transfer's time is up.
     void checkTransferTime();
-
-    std::unique_ptr<TNetIOHandlerSocket> m_ioHandler;
-    TNetManagedBuffer m_input;
-    bool m_peerClosed = false;
+    // Readies the socket handler (made when there is none) for opening a new link: its
+    // socket closed, no peer, nothing buffered, no close seen. Fails with "Already
+    // connected." while its socket is open.
+    TNetIOHandlerSocket& prepareNewLink();
 
 private:
     void receiveIntoStream(TStream& stream, int64_t count, bool untilClose);
@@ -134,6 +134,9 @@ private:
     // Waits up to waitMs for data; a transfer's limits are checked on the way.
     SocketResult waitReadable(int waitMs);
 
+    std::unique_ptr<TNetIOHandlerSocket> m_ioHandler;
+    TNetManagedBuffer m_input;
+    bool m_peerClosed = false;
     std::vector<char> m_receiveBuffer;
     std::optional<std::string> m_writeBatch;
     int m_readTimeout = 0;

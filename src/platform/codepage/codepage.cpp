@@ -1,115 +1,23 @@
 #include "platform/codepage/codepage.h"
 
+#include "platform/codepage/iconv_converter.h"
+
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
+#include <bit>
+#include <clocale>
 #include <langinfo.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace melvanto {
 
 namespace {
 
-std::mutex g_pinMutex;
-std::string g_pinnedCodeSet;
-
-std::string localeCodeSet() {
-    std::string codeset = nl_langinfo(CODESET);
-    if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII" ||
-        codeset == "US-ASCII")
-        return "UTF-8";
-    return codeset;
-}
-
-// One iconv descriptor pair per codeset, reused by the thread that opened it.
-class Converter {
-public:
-    Converter(const std::string& from, const std::string& to)
-        : m_cd(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter() {
-        if (valid()) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts the bytes; an input sequence the target cannot hold, or an invalid one,
-    // is replaced by `replacement` and skipped by `skipUnit` bytes.
-    std::string run(const char* in, size_t inLeft, const std::string& replacement,
-                    size_t skipUnit) {
-        std::string out;
-        out.resize(inLeft * 2 + 16);
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        char* inPtr = const_cast<char*>(in);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        while (inLeft > 0) {
-            size_t r = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            if (r != static_cast<size_t>(-1)) break;
-            if (errno == E2BIG) {
-                size_t used = static_cast<size_t>(outPtr - out.data());
-                out.resize(out.size() * 2 + 16);
-                outPtr = out.data() + used;
-                outLeft = out.size() - used;
-                continue;
-            }
-            // EILSEQ or EINVAL: emit the replacement and step over one unit.
-            size_t used = static_cast<size_t>(outPtr - out.data());
-            if (outLeft < replacement.size()) {
-                out.resize(out.size() * 2 + 16);
-                outPtr = out.data() + used;
-                outLeft = out.size() - used;
-            }
-            for (char c : replacement) {
-                *outPtr++ = c;
-                --outLeft;
-            }
-            size_t skip = skipUnit;
-            if (skipUnit == 2 && inLeft >= 4) {
-                // A surrogate pair is one character: replace it once.
-                auto unit = [&](size_t k) {
-                    return static_cast<unsigned char>(inPtr[k]) |
-                           (static_cast<unsigned char>(inPtr[k + 1]) << 8);
-                };
-                if (unit(0) >= 0xD800 && unit(0) < 0xDC00 && unit(2) >= 0xDC00 && unit(2) < 0xE000)
-                    skip = 4;
-            }
-            skip = skip < inLeft ? skip : inLeft;
-            inPtr += skip;
-            inLeft -= skip;
-        }
-        out.resize(static_cast<size_t>(outPtr - out.data()));
-        return out;
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-std::u16string bytesToWide(const std::string& bytes) {
-    std::u16string wide(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i)
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return wide;
-}
-
-std::string wideToBytes(std::u16string_view wide) {
-    std::string bytes(wide.size() * 2, '\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(wide[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(wide[i] >> 8);
-    }
-    return bytes;
-}
-
-const std::string kWideQuestion("?\0", 2);
-
 // Strict UTF-8 to UTF-16: a byte that does not start a whole, shortest, in-range sequence
-// (no surrogates) becomes `replacement` and is stepped over alone, as Converter::run does
+// (no surrogates) becomes `replacement` and is stepped over alone, as IconvConverter::convert does
 // with each unit iconv rejects.
 constexpr size_t kBlock = 32;
 
@@ -197,50 +105,98 @@ std::string encodeUtf8(std::u16string_view in, std::string_view replacement) {
     return out;
 }
 
-// The code page of this thread's conversions: UTF-8 is converted here directly, any
-// other codeset through a pair of iconv descriptors.
-struct ThreadConverters {
-    std::string codeset;
-    std::string localeName; // the locale's own codeset name when they were made
-    unsigned pinGeneration = 0;
-    bool pinned = false;
-    bool utf8 = false;
-    std::unique_ptr<Converter> toWide;
-    std::unique_ptr<Converter> fromWide;
+// The host's own UTF-16, so that iconv reads and writes char16_t strings directly.
+constexpr const char* kWideCodeSet =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// The codeset of the user's locale, the one the program runs in: read once, since the
+// locale is fixed for the run, and read without setting the process's locale, so that it
+// does not matter whether a conversion comes before or after the program sets it.
+const std::string& localeCodeSet() {
+    static const std::string codeset = [] {
+        std::string name;
+        if (locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
+            name = nl_langinfo_l(CODESET, user);
+            freelocale(user);
+        }
+        if (name.empty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
+            return std::string("UTF-8");
+        return name;
+    }();
+    return codeset;
+}
+
+// The code page every thread converts with until the next pin.
+struct CodePage {
+    std::string codeset; // "UTF-8" also when iconv knows the codeset named in neither way
+    std::array<bool, 256> leadBytes{};
 };
 
+// A byte leads a double-byte character when, followed by some second byte, the code page
+// reads the pair as one character (one UTF-16 unit). A byte that is a character alone
+// leads nothing, which settles most bytes of most code pages with one conversion.
+std::array<bool, 256> learnLeadBytes(IconvConverter& toWide) {
+    std::array<bool, 256> lead{};
+    for (unsigned first = 0x80; first <= 0xFF; ++first) {
+        const char alone = static_cast<char>(first);
+        if (toWide.wholeOutputBytes(std::string_view(&alone, 1))) continue;
+        for (unsigned second = 0x40; second <= 0xFE && !lead[first]; ++second) {
+            const char pair[2] = {alone, static_cast<char>(second)};
+            lead[first] = toWide.wholeOutputBytes(std::string_view(pair, 2)) == sizeof(char16_t);
+        }
+    }
+    return lead;
+}
+
+std::shared_ptr<const CodePage> settleCodePage(const std::string& codeset) {
+    auto page = std::make_shared<CodePage>();
+    page->codeset = "UTF-8";
+    if (codeset == "UTF-8") return page;
+    IconvConverter toWide(codeset.c_str(), kWideCodeSet);
+    IconvConverter fromWide(kWideCodeSet, codeset.c_str());
+    if (!toWide.valid() || !fromWide.valid()) return page;
+    page->codeset = codeset;
+    page->leadBytes = learnLeadBytes(toWide);
+    return page;
+}
+
+std::mutex g_settleMutex; // taken only when a thread meets a new pin
+std::string g_pinnedCodeSet;
+std::shared_ptr<const CodePage> g_codePage;
+unsigned g_codePageGeneration = 0;
 // Counts the pins, so that a thread sees a new one without taking the lock.
 std::atomic<unsigned> g_pinGeneration{1};
 
-// The platform sets the locale once at start-up, possibly after a first conversion, so
-// its codeset name is compared on each call; that takes no lock and makes no copy.
-bool settled(const ThreadConverters& tc, unsigned generation) {
-    return tc.pinGeneration == generation &&
-           (tc.pinned || std::strcmp(nl_langinfo(CODESET), tc.localeName.c_str()) == 0);
-}
+// This thread's view of the code page, with its own iconv descriptors (they keep state
+// within a conversion, so threads do not share them); UTF-8 needs none.
+struct ThreadConverters {
+    unsigned generation = 0;
+    std::shared_ptr<const CodePage> page;
+    bool utf8 = true;
+    std::optional<IconvConverter> toWide;
+    std::optional<IconvConverter> fromWide;
+};
 
 ThreadConverters& converters() {
     thread_local ThreadConverters tc;
-    const unsigned generation = g_pinGeneration.load(std::memory_order_acquire);
-    if (settled(tc, generation)) return tc;
+    if (tc.generation == g_pinGeneration.load(std::memory_order_acquire)) return tc;
     {
-        std::lock_guard lock(g_pinMutex);
-        tc.pinGeneration = generation;
-        tc.pinned = !g_pinnedCodeSet.empty();
-        tc.localeName = nl_langinfo(CODESET);
-        tc.codeset = tc.pinned ? g_pinnedCodeSet : localeCodeSet();
+        std::lock_guard lock(g_settleMutex);
+        const unsigned generation = g_pinGeneration.load(std::memory_order_relaxed);
+        if (g_codePageGeneration != generation) {
+            g_codePage =
+                settleCodePage(g_pinnedCodeSet.empty() ? localeCodeSet() : g_pinnedCodeSet);
+            g_codePageGeneration = generation;
+        }
+        tc.generation = generation;
+        tc.page = g_codePage;
     }
     tc.toWide.reset();
     tc.fromWide.reset();
-    tc.utf8 = tc.codeset == "UTF-8";
-    if (tc.utf8) return tc;
-    tc.toWide = std::make_unique<Converter>(tc.codeset, "UTF-16LE");
-    tc.fromWide = std::make_unique<Converter>("UTF-16LE", tc.codeset);
-    if (!tc.toWide->valid() || !tc.fromWide->valid()) {
-        tc.codeset = "UTF-8";
-        tc.utf8 = true;
-        tc.toWide.reset();
-        tc.fromWide.reset();
+    tc.utf8 = tc.page->codeset == "UTF-8";
+    if (!tc.utf8) {
+        tc.toWide.emplace(tc.page->codeset.c_str(), kWideCodeSet);
+        tc.fromWide.emplace(kWideCodeSet, tc.page->codeset.c_str());
     }
     return tc;
 }
@@ -251,15 +207,15 @@ std::u16string AnsiToWide(std::string_view ansi) {
     if (ansi.empty()) return {};
     ThreadConverters& tc = converters();
     if (tc.utf8) return decodeUtf8(ansi, u'?');
-    return bytesToWide(tc.toWide->run(ansi.data(), ansi.size(), kWideQuestion, 1));
+    return tc.toWide->convert<std::u16string>(ansi.data(), ansi.size(), 1);
 }
 
 std::string WideToAnsi(std::u16string_view wide) {
     if (wide.empty()) return {};
     ThreadConverters& tc = converters();
     if (tc.utf8) return encodeUtf8(wide, "?");
-    std::string bytes = wideToBytes(wide);
-    return tc.fromWide->run(bytes.data(), bytes.size(), "?", 2);
+    return tc.fromWide->convert<std::string>(wide.data(), wide.size() * sizeof(char16_t),
+                                             sizeof(char16_t));
 }
 
 std::u16string WideThroughAnsi(std::u16string wide) {
@@ -300,11 +256,15 @@ std::string WideToUtf8(std::u16string_view wide) {
 }
 
 std::string AnsiCodeSet() {
-    return converters().codeset;
+    return converters().page->codeset;
+}
+
+bool IsAnsiLeadByte(unsigned char byte) {
+    return converters().page->leadBytes[byte];
 }
 
 void SetAnsiCodePage(const std::string& codeset) {
-    std::lock_guard lock(g_pinMutex);
+    std::lock_guard lock(g_settleMutex);
     g_pinnedCodeSet = codeset;
     g_pinGeneration.fetch_add(1, std::memory_order_release);
 }

@@ -21,10 +21,10 @@ Window*& mainWindow() {
 
 class Window::QtWindow : public QWidget {
 public:
-    QtWindow(const std::string& caption, Size outerSize, const Font& defaultFont)
+    QtWindow(const std::string& caption, Size size, const Font& defaultFont)
         : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-          outerSize(outerSize) {
+          outerSize(size) {
         setWindowTitle(ToQString(caption));
         resize(outerSize.width, outerSize.height);
         setFont(ToQFont(defaultFont));

@@ -36,7 +36,8 @@ std::string escapeForWire(const std::string& url) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(url.size());
-    for (unsigned char c : url) {
+    for (const char byte : url) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c <= 0x20 || c >= 0x7F) {
             out += '%';
             out += kHex[c >> 4];

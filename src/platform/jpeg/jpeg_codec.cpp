@@ -77,7 +77,8 @@ int decodeC(jpeg_decompress_struct* cinfo, ErrorManager* errors, const std::uint
     const std::size_t pixelBytes = header->grey ? 1 : 3;
     const std::size_t rowBytes = static_cast<std::size_t>(header->width) * pixelBytes;
     const std::size_t decodedBytes =
-        static_cast<std::size_t>(cinfo->output_width) * cinfo->output_components;
+        static_cast<std::size_t>(cinfo->output_width) *
+        static_cast<std::size_t>(cinfo->output_components); // 1 or 3, never negative
     const bool direct =
         decodedBytes == rowBytes && static_cast<int>(cinfo->output_height) == header->height;
     // Only for bytes that do not match the header the bitmap was made from: decode into a

@@ -266,6 +266,20 @@ TEST(FetchBody, TheBodyLimitCanBeSet) {
     }
 }
 
+// A body limit as large as a size can be (no limit, in effect) gives no smaller reply limit.
+TEST(FetchBody, TheLargestBodyLimitLimitsNothing) {
+    ScriptedServer server;
+    server.Accept().ReceiveUntil("\r\n\r\n").Send(kHead + "Content-Length: 3\r\n\r\nabc").Close();
+    server.Start();
+    TNetHTTP http;
+    http.SetMaxBodySize(INT64_MAX);
+    EXPECT_EQ(http.MaxReplySize(), INT64_MAX);
+    TMemoryStream stream;
+    http.FetchToStream(LocalUrl(server.Port(), "/pic.jpg"), stream);
+    EXPECT_EQ(stream.Size(), 3);
+    server.Finish();
+}
+
 // Every byte read for a reply counts against one limit, the body limit and 1 MiB for
 // head and framing: framing that carries almost no body (long chunk extensions, sizes
 // with endless leading zeros) cannot keep the call reading for ever.

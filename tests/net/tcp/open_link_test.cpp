@@ -196,3 +196,17 @@ TEST(OpenLink, ACloseThenAReopenStartsAfresh) {
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(server.ConnectionCount(), 2u);
 }
+
+// The connection keeps its socket handler, input buffer and close flag to itself: a
+// derived class (the client, the HTTP layer) goes through its operations.
+template <class Connection> struct Heir : Connection {
+    static constexpr bool reachesHandler = requires(Heir & heir) { heir.m_ioHandler; };
+    static constexpr bool reachesInput = requires(Heir & heir) { heir.m_input; };
+    static constexpr bool reachesPeerClosed = requires(Heir & heir) { heir.m_peerClosed; };
+};
+
+TEST(OpenLink, DerivedClassesReachNoDataOfTheConnection) {
+    EXPECT_FALSE(Heir<TNetTCPClient>::reachesHandler);
+    EXPECT_FALSE(Heir<TNetTCPClient>::reachesInput);
+    EXPECT_FALSE(Heir<TNetTCPClient>::reachesPeerClosed);
+}

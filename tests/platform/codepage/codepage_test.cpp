@@ -96,7 +96,7 @@ TEST_F(CodePage, WideThroughAnsiIsTheRoundTripThroughTheCodePage) {
     SetAnsiCodePage("UTF-8");
     EXPECT_EQ(WideThroughAnsi({u'a', high, low, low}), u"a😀?");
     // Long texts are looked at in blocks; a pair may stand across two of them.
-    for (size_t before : {30, 31, 32, 63}) {
+    for (const size_t before : {30u, 31u, 32u, 63u}) {
         const std::u16string pairAcross = std::u16string(before, u'a') + u"😀" + u"b";
         EXPECT_EQ(WideThroughAnsi(pairAcross), pairAcross);
         EXPECT_EQ(WideThroughAnsi(std::u16string(before, u'a') + low),
@@ -116,4 +116,52 @@ TEST_F(CodePage, APinHoldsOnEveryThreadUntilItIsLifted) {
     SetAnsiCodePage("");
     EXPECT_EQ(AnsiCodeSet(), "UTF-8");
     EXPECT_EQ(WideToAnsi(u"歌한"), "\xE6\xAD\x8C\xED\x95\x9C");
+}
+
+TEST_F(CodePage, LeadBytesAreThoseThatStartADoubleByteCharacter) {
+    struct Case {
+        const char* codeset;
+        unsigned firstLead; // the lead bytes are firstLead..lastLead; none when 0
+        unsigned lastLead;
+    } cases[] = {
+        {"UTF-8", 0, 0},
+        {"GBK", 0x81, 0xFE},  // code page 936
+        {"ISO-8859-1", 0, 0}, // one byte a character
+        {"BIG5", 0xA1, 0xF9}, // code page 950 without its user-defined rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codeset);
+        SetAnsiCodePage(c.codeset);
+        ASSERT_EQ(AnsiCodeSet(), c.codeset);
+        for (unsigned byte = 0; byte <= 0xFF; ++byte) {
+            SCOPED_TRACE(byte);
+            EXPECT_EQ(IsAnsiLeadByte(static_cast<unsigned char>(byte)),
+                      c.firstLead != 0 && byte >= c.firstLead && byte <= c.lastLead);
+        }
+    }
+    // Another thread answers for the pin in force, and lifting it ends the lead bytes.
+    SetAnsiCodePage("GBK");
+    bool elsewhere = false;
+    std::thread([&elsewhere] { elsewhere = IsAnsiLeadByte(0xB8); }).join();
+    EXPECT_TRUE(elsewhere);
+    SetAnsiCodePage("");
+    EXPECT_FALSE(IsAnsiLeadByte(0xB8));
+}
+
+TEST_F(CodePage, LongAndUnconvertibleTextsGrowTheResultAsNeeded) {
+    SetAnsiCodePage("GBK");
+    // Each unit needs two bytes, and each "?" of a lost character takes room as well.
+    const std::u16string chinese(5000, u'歌');
+    std::string gbk;
+    for (int i = 0; i < 5000; ++i)
+        gbk += "\xB8\xE8";
+    EXPECT_EQ(WideToAnsi(chinese), gbk);
+    EXPECT_EQ(AnsiToWide(gbk), chinese);
+    std::u16string lost;
+    for (int i = 0; i < 3000; ++i)
+        lost += u"😀";
+    EXPECT_EQ(WideToAnsi(lost), std::string(3000, '?'));
+    EXPECT_EQ(AnsiToWide(std::string(3000, '\xFF')), std::u16string(3000, u'?'));
+    SetAnsiCodePage("GB18030"); // four bytes for a character beyond two
+    EXPECT_EQ(AnsiToWide(WideToAnsi(lost)), lost);
 }

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -117,9 +116,14 @@ std::string output(const std::string& display, const std::string& command) {
     return text;
 }
 
-int number(const std::string& text, const std::string& pattern) {
-    std::smatch match;
-    return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
+// The whole number after the first `label` in the text (blanks between), or -1.
+int number(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    int value = -1;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at + label.size(), " %d", &value) != 1)
+        return -1;
+    return value;
 }
 
 struct Measured {
@@ -133,15 +137,17 @@ Measured measure(const std::string& display, const std::string& id) {
     const std::string info = output(display, "xwininfo -id " + id);
     const std::string extents = output(display, "xprop -id " + id + " _NET_FRAME_EXTENTS");
     Measured measured;
-    measured.client = {number(info, R"(Width: (\d+))"), number(info, R"(Height: (\d+))")};
-    measured.topLeft = {number(info, R"(Absolute upper-left X: +(-?\d+))"),
-                        number(info, R"(Absolute upper-left Y: +(-?\d+))")};
-    std::smatch match;
-    if (std::regex_search(extents, match, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) {
-        measured.frame = {std::stoi(match[1]) + std::stoi(match[2]),
-                          std::stoi(match[3]) + std::stoi(match[4])};
-        measured.topLeft.width -= std::stoi(match[1]);
-        measured.topLeft.height -= std::stoi(match[3]);
+    measured.client = {number(info, "Width:"), number(info, "Height:")};
+    measured.topLeft = {number(info, "Absolute upper-left X:"),
+                        number(info, "Absolute upper-left Y:")};
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const size_t equals = extents.find("= ");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (equals != std::string::npos && std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d",
+                                                   &left, &right, &top, &bottom) == 4) {
+        measured.frame = {left + right, top + bottom};
+        measured.topLeft.width -= left;
+        measured.topLeft.height -= top;
     }
     return measured;
 }

@@ -132,8 +132,8 @@ TEST_F(RequestFailureWords, ReadInLibcurlsEnglishOtherwiseWithTheSameCodes) {
             english = c.fail();
         }
         EXPECT_EQ(english.Message().rfind(c.english, 0), 0u) << english.Message();
-        for (unsigned char byte : english.Message())
-            EXPECT_LT(byte, 0x80) << english.Message();
+        for (const char byte : english.Message())
+            EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << english.Message();
         LocaleVariables locale("", "", "zh_CN.UTF-8");
         const EOleException chinese = c.fail();
         EXPECT_EQ(chinese.ErrorCode(), english.ErrorCode());

@@ -48,8 +48,8 @@ inline void ExpectNear(const gui::PictureBitmap::Pixel& actual, const test::Rgb&
 // Offset of the first byte of entropy-coded data (after the SOS segment).
 inline std::size_t ScanDataStart(const std::string& jpeg) {
     const std::size_t sos = jpeg.find("\xFF\xDA");
-    const std::size_t length =
-        (static_cast<std::uint8_t>(jpeg[sos + 2]) << 8) | static_cast<std::uint8_t>(jpeg[sos + 3]);
+    const std::size_t length = std::size_t{static_cast<std::uint8_t>(jpeg[sos + 2])} << 8 |
+                               static_cast<std::uint8_t>(jpeg[sos + 3]);
     return sos + 2 + length;
 }
 
