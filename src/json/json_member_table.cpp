@@ -10,7 +10,7 @@ uint32_t NameHash(std::u16string_view name) noexcept {
 }
 
 IJsonValue TJsonMemberTable::MemberAt(std::u16string_view name) const {
-    const TJsonAvlEntry* entry = Find(NameHash(name), name);
+    const TJsonMember* entry = Find(NameHash(name), name);
     return entry ? entry->value : IJsonValue();
 }
 

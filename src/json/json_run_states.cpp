@@ -155,7 +155,9 @@ bool TJsonTokenizer::readMembers(Step& step) {
             step = resumeAt(colon + 1, JsonParseState::MemberValue);
             return true;
         }
-        m_members.push_back(TJsonPendingMember{hash, keepName(name, hash), std::move(value)});
+        const std::u16string_view kept = keepName(name, hash);
+        m_members.push_back(
+            TJsonMember{kept.data(), TJsonMember::LengthOf(kept), hash, std::move(value)});
         const size_t separator = spaceEnd(valueEnd);
         const char16_t c = unitAt(separator);
         if (c == u'}') {

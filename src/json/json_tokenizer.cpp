@@ -79,8 +79,8 @@ IJsonValue TJsonTokenizer::makeString(std::u16string_view units) {
 
 TJsonTokenizer::Step TJsonTokenizer::closeObject() {
     TJsonParseLevel& here = level();
-    const std::span<TJsonPendingMember> members(m_members.data() + here.collectedFrom,
-                                                m_members.size() - here.collectedFrom);
+    const std::span<TJsonMember> members(m_members.data() + here.collectedFrom,
+                                         m_members.size() - here.collectedFrom);
     here.current->ObjectView()->Adopt(members, arena());
     m_members.resize(here.collectedFrom);
     return skipSpaceThen(JsonParseState::Finished, Step::Consume);
@@ -311,8 +311,9 @@ TJsonTokenizer::Step TJsonTokenizer::onNameDone(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberValueDone(char16_t c) {
     TJsonParseLevel& here = level();
-    m_members.push_back(
-        TJsonPendingMember{NameHash(here.pendingName), here.pendingName, std::move(m_child)});
+    m_members.push_back(TJsonMember{here.pendingName.data(),
+                                    TJsonMember::LengthOf(here.pendingName),
+                                    NameHash(here.pendingName), std::move(m_child)});
     here.pendingName = {};
     if (spaceSkipped(JsonParseState::MemberComma, c)) return onMemberComma(c);
     return Step::Redo;

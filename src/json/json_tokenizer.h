@@ -232,7 +232,7 @@ private:
     const TJsonValue* m_root;
     TJsonArena* m_arena = nullptr;
     // The members and elements of the open containers, innermost last.
-    std::vector<TJsonPendingMember> m_members;
+    std::vector<TJsonMember> m_members;
     std::vector<IJsonValue> m_items;
     // The names kept, by hash (open addressing); made with the first name.
     struct KeptName {

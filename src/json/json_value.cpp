@@ -145,7 +145,7 @@ IJsonValue TJsonValue::Lookup(std::u16string_view path) const {
     // The commonest path, a plain member name, needs no run of the machine.
     uint32_t hash = 0;
     if (m_kind == JsonKind::Object && isPlainName(path, hash)) {
-        const TJsonAvlEntry* entry = m_object.Find(hash, path);
+        const TJsonMember* entry = m_object.Find(hash, path);
         return entry ? entry->value : IJsonValue();
     }
     TJsonTokenizer tokenizer(this);

@@ -22,9 +22,9 @@ using test::Wide;
 // Checks order, stored hashes and AVL balance below `entry`; returns the height.
 int checkSubtree(const TJsonAvlEntry* entry) {
     if (!entry) return 0;
-    EXPECT_EQ(entry->hash, NameHash(entry->name)) << Show(entry->name);
+    EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
     auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
-        return a.hash > b.hash || (a.hash == b.hash && a.name < b.name);
+        return a.hash > b.hash || (a.hash == b.hash && a.Name() < b.Name());
     };
     if (entry->less) {
         EXPECT_TRUE(before(*entry->less, *entry));
@@ -34,15 +34,34 @@ int checkSubtree(const TJsonAvlEntry* entry) {
     }
     const int lessHeight = checkSubtree(entry->less);
     const int greaterHeight = checkSubtree(entry->greater);
-    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->name);
+    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->Name());
     return 1 + std::max(lessHeight, greaterHeight);
+}
+
+// Checks that the walk of `table` goes strictly by falling hash, then rising name, and
+// that the stored hashes are right.
+void checkWalkOrder(const TJsonMemberTable& table) {
+    TJsonAvlIterator walker(table);
+    const TJsonMember* previous = nullptr;
+    int32_t walked = 0;
+    while (const TJsonMember* entry = walker.Next()) {
+        ++walked;
+        EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
+        if (previous) {
+            EXPECT_TRUE(previous->hash > entry->hash ||
+                        (previous->hash == entry->hash && previous->Name() < entry->Name()))
+                << Show(previous->Name()) << " before " << Show(entry->Name());
+        }
+        previous = entry;
+    }
+    EXPECT_EQ(walked, table.MemberCount());
 }
 
 std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
     std::vector<std::u16string> names;
     TJsonAvlIterator walker(table);
-    while (const TJsonAvlEntry* entry = walker.Next())
-        names.emplace_back(entry->name);
+    while (const TJsonMember* entry = walker.Next())
+        names.emplace_back(entry->Name());
     return names;
 }
 
@@ -70,12 +89,13 @@ TEST(JsonParsedTree, ObjectsMatchTablesFilledMemberByMember) {
     const TJsonMemberTable& table = *parsed->ObjectView();
     EXPECT_EQ(table.MemberCount(), expected.MemberCount());
     EXPECT_EQ(walkNames(table), walkNames(expected));
-    checkSubtree(table.Root());
+    EXPECT_TRUE(table.IsCompact());
+    checkWalkOrder(table);
     TJsonAvlIterator walker(expected);
-    while (const TJsonAvlEntry* entry = walker.Next()) {
-        SCOPED_TRACE(Show(entry->name));
-        ASSERT_TRUE(table.MemberAt(entry->name));
-        EXPECT_EQ(table.MemberAt(entry->name)->IntegerValue(), entry->value->IntegerValue());
+    while (const TJsonMember* entry = walker.Next()) {
+        SCOPED_TRACE(Show(entry->Name()));
+        ASSERT_TRUE(table.MemberAt(entry->Name()));
+        EXPECT_EQ(table.MemberAt(entry->Name())->IntegerValue(), entry->value->IntegerValue());
     }
 }
 
@@ -83,10 +103,14 @@ TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
     IJsonValue top = ParseJson(u"{\"list\":[1,\"two\",null],\"b\":2,\"a\":1}");
     ASSERT_TRUE(top);
     TJsonMemberTable& members = *top->ObjectView();
+    ASSERT_TRUE(members.IsCompact());
     members.StoreMember(u"c", IJsonValue(new TJsonValue(int64_t{3})));
     members.StoreMember(u"a", IJsonValue(new TJsonValue(u"x")));
     EXPECT_EQ(members.MemberCount(), 4);
+    EXPECT_FALSE(members.IsCompact());
+    ASSERT_TRUE(members.Root());
     checkSubtree(members.Root());
+    checkWalkOrder(members);
 
     TJsonArray& items = *top->Lookup(u"list")->ArrayView();
     EXPECT_EQ(items.Capacity(), 32);
