@@ -3,7 +3,6 @@
 #include "base/errors.h"
 #include "json/json_compact_writer.h"
 #include "json/json_number_text.h"
-#include "json/json_text_buffer.h"
 #include "json/json_tokenizer.h"
 
 #include <cstring>
@@ -179,10 +178,31 @@ std::u16string TJsonValue::ValueText() const {
     return {};
 }
 
+namespace {
+
+// A writer into a string, which is handed back as it is: a large text is not copied
+// once more on its way out.
+class TStringWriter final : public TJsonWriter {
+public:
+    explicit TStringWriter(std::u16string& text) noexcept : m_text(text) {}
+    int32_t Emit(const char16_t* units, int32_t count) override {
+        if (count > 0) m_text.append(units, static_cast<size_t>(count));
+        return count;
+    }
+
+private:
+    std::u16string& m_text;
+};
+
+} // namespace
+
 std::u16string TJsonValue::JsonText() const {
-    TJsonTextBuffer buffer;
-    WriteTo(buffer);
-    return std::u16string(buffer.ContentToNul());
+    // The compact text holds no U+0000 (it is written as an escape), so the whole text
+    // is the content up to the first one.
+    std::u16string text;
+    TStringWriter writer(text);
+    WriteTo(writer);
+    return text;
 }
 
 } // namespace melvanto
