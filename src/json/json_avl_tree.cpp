@@ -18,23 +18,13 @@ namespace {
 // order), positive on its greater side, 0 for the member itself.
 int compareKey(uint32_t hash, std::u16string_view name, const TJsonMember& member) noexcept {
     if (hash != member.hash) return hash > member.hash ? -1 : 1;
+    // Equal hashes are nearly always equal names.
+    if (name.size() == member.nameLength &&
+        (name.empty() ||
+         std::memcmp(name.data(), member.nameUnits, name.size() * sizeof(char16_t)) == 0))
+        return 0;
     int byName = name.compare(member.Name());
     return byName < 0 ? -1 : (byName > 0 ? 1 : 0);
-}
-
-void sortKeys(uint64_t* keys, size_t count) {
-    // Objects of a reply are small: insertion sort beats the general one there.
-    if (count > 32) {
-        std::sort(keys, keys + count);
-        return;
-    }
-    for (size_t i = 1; i < count; ++i) {
-        const uint64_t key = keys[i];
-        size_t j = i;
-        for (; j > 0 && keys[j - 1] > key; --j)
-            keys[j] = keys[j - 1];
-        keys[j] = key;
-    }
 }
 
 } // namespace
@@ -45,49 +35,14 @@ uint32_t TJsonMember::LengthOf(std::u16string_view name) {
     return static_cast<uint32_t>(name.size());
 }
 
-void TJsonAvlTree::Adopt(std::span<TJsonMember> members, TJsonArena& arena) {
-    if (members.empty()) return;
-    const size_t count = members.size();
-    // Walk order: falling hash first. A key of the complemented hash and the position in
-    // the text sorts small integers instead of members.
-    uint64_t local[64];
-    std::unique_ptr<uint64_t[]> heap;
-    uint64_t* keys = count <= 64 ? local : (heap = std::make_unique<uint64_t[]>(count)).get();
-    for (size_t i = 0; i < count; ++i)
-        keys[i] = uint64_t{~members[i].hash} << 32 | i;
-    sortKeys(keys, count);
-    // The positions, in walk order; equal hashes (rare) go by rising name, then position.
-    auto* order = reinterpret_cast<uint32_t*>(keys);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<uint32_t>(keys[i]);
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && members[order[j]].hash == members[order[i]].hash)
-            ++j;
-        if (j - i > 1) {
-            std::sort(order + i, order + j, [&](uint32_t a, uint32_t b) {
-                const int byName = members[a].Name().compare(members[b].Name());
-                return byName != 0 ? byName < 0 : a < b;
-            });
-        }
-        i = j;
-    }
-    // Of a run of equal names only the last in the text keeps its value.
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        TJsonMember& member = members[order[i]];
-        if (i + 1 < count && member.hash == members[order[i + 1]].hash &&
-            member.Name() == members[order[i + 1]].Name()) {
-            member.value.Reset();
-            continue;
-        }
-        order[kept++] = order[i];
-    }
-    auto* block = static_cast<TJsonMember*>(arena.Allocate(kept * sizeof(TJsonMember)));
-    for (size_t i = 0; i < kept; ++i)
+void TJsonAvlTree::Adopt(std::span<TJsonMember> members, std::span<const uint32_t> order,
+                         TJsonArena& arena) {
+    if (order.empty()) return;
+    auto* block = static_cast<TJsonMember*>(arena.Allocate(order.size() * sizeof(TJsonMember)));
+    for (size_t i = 0; i < order.size(); ++i)
         new (block + i) TJsonMember(std::move(members[order[i]]));
     m_compact = block;
-    m_count = static_cast<int32_t>(kept);
+    m_count = static_cast<int32_t>(order.size());
     m_isCompact = true;
 }
 

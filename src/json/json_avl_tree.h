@@ -70,10 +70,11 @@ public:
     // The member with this hash and name; a new one (with a nil value) is linked in and
     // the balance restored when there is none.
     TJsonMember* FindOrInsert(uint32_t hash, std::u16string_view name);
-    // Gives an empty tree the compact form of `members` (in text order, names lying in
-    // `arena`), in one block of `arena`. Of equal names the last one's value is kept;
-    // the members' values are left nil.
-    void Adopt(std::span<TJsonMember> members, TJsonArena& arena);
+    // Gives an empty tree the compact form of the members at the positions `order` (in
+    // walk order, without equal names; see TJsonMemberOrder) of `members`, whose names
+    // lie in `arena`, in one block of `arena`. Their values move there; members left out
+    // keep theirs.
+    void Adopt(std::span<TJsonMember> members, std::span<const uint32_t> order, TJsonArena& arena);
     // Removes every member, handing its value to `sink` (as TJsonValue*, null for nil)
     // with the member's reference.
     template <typename Sink> void DrainValues(Sink&& sink) noexcept {

@@ -9,6 +9,7 @@
 #include "base/ascii_text.h"
 #include "json/json_char_classes.h"
 #include "json/json_member_table.h"
+#include "json/json_text_scan.h"
 #include "json/json_tokenizer.h"
 #include "json/json_value.h"
 
@@ -46,9 +47,7 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
     const size_t size = m_text.size();
     const char16_t first = at < size ? text[at] : u'\0';
     if (first == u'"' || first == u'\'') {
-        size_t end = at + 1;
-        while (end < size && text[end] != first && text[end] != u'\\')
-            ++end;
+        size_t end = static_cast<size_t>(FindStop(text + at + 1, text + size, first, u'\\') - text);
         if (end < size && text[end] == first) {
             value = makeString({text + at + 1, end - at - 1});
             at = end + 1;
@@ -60,8 +59,7 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         while (end < size && text[end] == u'\\') {
             if (!readEscape(end)) return false;
             const size_t run = end;
-            while (end < size && text[end] != first && text[end] != u'\\')
-                ++end;
+            end = static_cast<size_t>(FindStop(text + end, text + size, first, u'\\') - text);
             m_accumulator.EmitAll({text + run, end - run});
         }
         if (end >= size) return false;
@@ -126,13 +124,8 @@ bool TJsonTokenizer::readMembers(Step& step) {
     for (bool first = true;; first = false) {
         // text[at] is the quote that opens a name; the level is at MemberStart.
         const char16_t quote = text[at];
-        size_t end = at + 1;
-        uint32_t hash = 0;
-        for (; end < size; ++end) {
-            const char16_t c = text[end];
-            if (c == quote || c == u'\\' || c == u'\0') break;
-            hash = hash * 129u + c + 0x9E370001u;
-        }
+        const size_t end =
+            static_cast<size_t>(FindStop(text + at + 1, text + size, quote, u'\\', u'\0') - text);
         if (unitAt(end) != quote) {
             if (first) return false;
             m_position = at;
@@ -141,6 +134,7 @@ bool TJsonTokenizer::readMembers(Step& step) {
             return true;
         }
         const std::u16string_view name(text + at + 1, end - at - 1);
+        const uint32_t hash = NameHash(name);
         const size_t afterName = end + 1;
         const size_t colon = spaceEnd(afterName);
         if (unitAt(colon) != u':') {

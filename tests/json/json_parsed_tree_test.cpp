@@ -99,6 +99,49 @@ TEST(JsonParsedTree, ObjectsMatchTablesFilledMemberByMember) {
     }
 }
 
+// Objects in a row that share their names in one order share the work of ordering them;
+// each must still come out as a table filled member by member would.
+TEST(JsonParsedTree, ObjectsInARowKeepTheirOwnMembers) {
+    const std::u16string_view objects[] = {
+        u"{\"b\":1,\"a\":2,\"c\":3}",
+        u"{\"b\":4,\"a\":5,\"c\":6}",
+        u"{\"b\":7,\"a\":8,\"b\":9}",
+        u"{\"b\":7,\"a\":8,\"b\":9}",
+        u"{\"b\":1,\"a\":2,\"c\":3}",
+        u"{\"a\":1,\"b\":2,\"c\":3}",
+        u"{\"b\":1,\"a\":2}",
+        u"{\"b\":1,\"a\":2,\"cc\":3}",
+        u"{\"b\":1,\"a\":2,c:3}",
+        u"{\"B_\":1,\"A\u00E0\":2}",
+        u"{\"A\u00E0\":1,\"B_\":2}",
+        u"{\"A\u00E0\":1,\"B_\":2,\"A\u00E0\":3}",
+        u"{}",
+        u"{\"\":1,\"\":2}",
+    };
+    std::u16string list = u"[";
+    for (std::u16string_view object : objects)
+        list.append(object).append(u",");
+    list += u"]";
+    const IJsonValue parsed = ParseJson(list);
+    ASSERT_TRUE(parsed);
+    const TJsonArray& items = *parsed->ArrayView();
+    ASSERT_EQ(items.ItemCount(), static_cast<int32_t>(std::size(objects)));
+    for (int32_t i = 0; i < items.ItemCount(); ++i) {
+        SCOPED_TRACE(Show(objects[i]));
+        const IJsonValue alone =
+            ParseJson(std::u16string(u"[") + std::u16string(objects[i]) + u"]");
+        EXPECT_EQ(items.ItemAt(i)->JsonText(), alone->ArrayView()->ItemAt(0)->JsonText());
+        const TJsonMemberTable& table = *items.ItemAt(i)->ObjectView();
+        checkWalkOrder(table);
+        TJsonAvlIterator walker(table);
+        while (const TJsonMember* entry = walker.Next())
+            EXPECT_EQ(table.MemberAt(entry->Name()), entry->value);
+    }
+    EXPECT_EQ(items.ItemAt(2)->JsonText(), u"{\"b\":9,\"a\":8}");
+    EXPECT_EQ(items.ItemAt(11)->JsonText(), u"{\"A\u00E0\":3,\"B_\":2}");
+    EXPECT_EQ(items.ItemAt(13)->JsonText(), u"{\"\":2}");
+}
+
 TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
     IJsonValue top = ParseJson(u"{\"list\":[1,\"two\",null],\"b\":2,\"a\":1}");
     ASSERT_TRUE(top);
