@@ -82,8 +82,11 @@ public:
         m_count = 0;
         if (m_isCompact) {
             // The block goes with its arena: the handles need no clearing.
-            for (int32_t i = 0; i < count; ++i)
+            for (int32_t i = 0; i < count; ++i) {
+                // The values lie apart from the block: ask for the next ones early.
+                if (i + 4 < count) __builtin_prefetch(m_compact[i + 4].value.get());
                 sink(m_compact[i].value.get());
+            }
             m_isCompact = false;
             m_root = nullptr;
             return;

@@ -68,9 +68,23 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         return true;
     }
     if (first == u'-' || IsDigit(first)) {
+        // Most numbers are plain integers of a few digits: those are read as they are
+        // scanned, with the result the general reading below would give.
+        size_t end = at + (first == u'-' ? 1 : 0);
+        const size_t digitsFrom = end;
+        uint64_t magnitude = 0;
+        for (; end < size && IsDigit(text[end]); ++end)
+            magnitude = magnitude * 10 + (text[end] - u'0');
+        if (!IsNumberCharacter(unitAt(end)) && end - digitsFrom <= 18) {
+            const auto integer = static_cast<int64_t>(magnitude);
+            value = makeScalar(first == u'-' ? -integer : integer);
+            at = end;
+            return true;
+        }
+        // Sign and digits change none of the counts: counting goes on from where the
+        // digits end.
         m_fraction = false;
         m_decimals = -1;
-        size_t end = at;
         for (; end < size && IsNumberCharacter(text[end]); ++end)
             countNumberCharacter(text[end]);
         value = makeNumber({text + at, end - at});
