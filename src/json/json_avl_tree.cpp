@@ -18,9 +18,9 @@ namespace {
 // order), positive on its greater side, 0 for the member itself.
 int compareKey(uint32_t hash, std::u16string_view name, const TJsonMember& member) noexcept {
     if (hash != member.hash) return hash > member.hash ? -1 : 1;
-    // Equal hashes are nearly always equal names.
+    // Equal hashes are nearly always equal names, often the very characters of the member.
     if (name.size() == member.nameLength &&
-        (name.empty() ||
+        (name.data() == member.nameUnits ||
          std::memcmp(name.data(), member.nameUnits, name.size() * sizeof(char16_t)) == 0))
         return 0;
     int byName = name.compare(member.Name());

@@ -21,6 +21,12 @@ void sortKeys(uint64_t* keys, size_t count) {
     }
 }
 
+// Whether two names are the same: the parse keeps each name once, so that mostly the
+// characters are the very same ones.
+bool sameName(const TJsonMember& a, const TJsonMember& b) noexcept {
+    return a.nameLength == b.nameLength && (a.nameUnits == b.nameUnits || a.Name() == b.Name());
+}
+
 } // namespace
 
 std::span<const uint32_t> TJsonMemberOrder::Of(std::span<const TJsonMember> members) {
@@ -59,14 +65,13 @@ void TJsonMemberOrder::sort(std::span<const TJsonMember> members) {
         if (j - i > 1) {
             std::sort(m_order.begin() + static_cast<ptrdiff_t>(i),
                       m_order.begin() + static_cast<ptrdiff_t>(j), [&](uint32_t a, uint32_t b) {
-                          const int byName = members[a].Name().compare(members[b].Name());
-                          return byName != 0 ? byName < 0 : a < b;
+                          if (sameName(members[a], members[b])) return a < b;
+                          return members[a].Name() < members[b].Name();
                       });
             // Of a run of equal names only the last in the text stays.
             size_t kept = i;
             for (size_t k = i; k < j; ++k) {
-                if (k + 1 < j && members[m_order[k]].Name() == members[m_order[k + 1]].Name())
-                    continue;
+                if (k + 1 < j && sameName(members[m_order[k]], members[m_order[k + 1]])) continue;
                 m_order[kept++] = m_order[k];
             }
             m_order.erase(m_order.begin() + static_cast<ptrdiff_t>(kept),

@@ -5,6 +5,7 @@
 #include "json/json_number_text.h"
 #include "json/json_tokenizer.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -112,19 +113,25 @@ void TJsonValue::destroyTree(TJsonValue* value) noexcept {
 
 namespace {
 
+// Letters, digits and `_`, by code unit below U+0080.
+constexpr auto kNameCharacters = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'a' && c <= u'z');
+    return table;
+}();
+
 bool isNameCharacter(char16_t c) noexcept {
-    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-           (c >= u'a' && c <= u'z');
+    return c < 128 && kNameCharacters[c];
 }
 
 // Whether the path machine reads `path` on an object as one member name and nothing
 // else: letters, digits and `_` only, and not one of the words null, true or false (which,
 // followed by the end or a digit, are literals). Gives the name's hash along the way.
 bool isPlainName(std::u16string_view path, uint32_t& hash) noexcept {
-    uint32_t h = 0;
     for (char16_t c : path) {
         if (!isNameCharacter(c)) return false;
-        h = h * 129u + c + 0x9E370001u;
     }
     if (!path.empty() && (path[0] == u'n' || path[0] == u't' || path[0] == u'f')) {
         for (std::u16string_view word : {u"null", u"true", u"false"}) {
@@ -134,7 +141,7 @@ bool isPlainName(std::u16string_view path, uint32_t& hash) noexcept {
                 return false;
         }
     }
-    hash = h;
+    hash = NameHash(path);
     return true;
 }
 
