@@ -172,6 +172,37 @@ TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
               u"{\"c\":3,\"b\":2,\"a\":\"x\",\"list\":[null,\"two\",null,true," + nulls + u"40]}");
 }
 
+// A parsed object keeps its compact form while only values of names present change;
+// a new name turns it into linked entries. Values held from before stay valid throughout.
+TEST(JsonParsedTree, StoringIntoAParsedObject) {
+    IJsonValue top = ParseJson(u"{\"a\":\"first\",\"b\":[1,2],\"c\":{\"d\":true}}");
+    ASSERT_TRUE(top);
+    TJsonMemberTable& members = *top->ObjectView();
+    IJsonValue oldA = top->Lookup(u"a");
+    IJsonValue list = top->Lookup(u"b");
+    ASSERT_EQ(oldA->RefCount(), 2);
+
+    members.StoreMember(u"a", IJsonValue(new TJsonValue(u"second")));
+    EXPECT_TRUE(members.IsCompact());
+    EXPECT_EQ(oldA->RefCount(), 1);
+    EXPECT_EQ(members.MemberCount(), 3);
+    EXPECT_EQ(top->Lookup(u"a")->ValueText(), u"second");
+    members.StoreMember(u"c", IJsonValue());
+    EXPECT_TRUE(members.IsCompact());
+    EXPECT_FALSE(top->Lookup(u"c"));
+
+    members.StoreMember(u"e", list);
+    EXPECT_FALSE(members.IsCompact());
+    checkWalkOrder(members);
+    EXPECT_EQ(list->RefCount(), 3);
+    EXPECT_EQ(top->JsonText(), u"{\"e\":[1,2],\"c\":null,\"b\":[1,2],\"a\":\"second\"}");
+
+    top.Reset();
+    EXPECT_EQ(list->RefCount(), 1);
+    EXPECT_EQ(list->JsonText(), u"[1,2]");
+    EXPECT_EQ(oldA->ValueText(), u"first");
+}
+
 TEST(JsonParsedTree, ValuesTakenOutOutliveTheirTree) {
     IJsonValue top =
         ParseJson(u"{\"data\":{\"songList\":[{\"songName\":\"\\u6B4C x\",\"size\":123}],\"n\":1.5},"
