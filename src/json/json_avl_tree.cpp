@@ -20,8 +20,7 @@ int compareKey(uint32_t hash, std::u16string_view name, const TJsonMember& membe
     if (hash != member.hash) return hash > member.hash ? -1 : 1;
     // Equal hashes are nearly always equal names, often the very characters of the member.
     if (name.size() == member.nameLength &&
-        (name.data() == member.nameUnits ||
-         std::memcmp(name.data(), member.nameUnits, name.size() * sizeof(char16_t)) == 0))
+        (name.data() == member.nameUnits || name == member.Name()))
         return 0;
     int byName = name.compare(member.Name());
     return byName < 0 ? -1 : (byName > 0 ? 1 : 0);

@@ -281,6 +281,17 @@ TEST(JsonParsedTree, RunsHandOverToTheStateMachineAnywhere) {
     }
 }
 
+TEST(JsonParsedTree, EmptyNamesAreFoundLikeAnyOther) {
+    const IJsonValue top = ParseJson(u"{\"\":5,\"a\":1,'':6}");
+    ASSERT_TRUE(top);
+    const TJsonMemberTable& members = *top->ObjectView();
+    EXPECT_EQ(members.MemberCount(), 2);
+    const std::u16string empty;
+    ASSERT_TRUE(members.MemberAt(empty));
+    EXPECT_EQ(members.MemberAt(empty)->IntegerValue(), 6);
+    EXPECT_EQ(top->Lookup(u"")->IntegerValue(), 6);
+}
+
 TEST(JsonParsedTree, NulInNamesAndStrings) {
     const std::u16string json(u"{\"a\0b\":\"c\0d\",'e':1}", 19);
     IJsonValue value = ParseJson(json);
