@@ -13,6 +13,8 @@
 #include "json/json_tokenizer.h"
 #include "json/json_value.h"
 
+#include <cstring>
+
 namespace melvanto {
 
 using namespace json_chars;
@@ -20,7 +22,8 @@ using namespace json_chars;
 namespace {
 
 bool startsWithWord(const char16_t* text, size_t size, size_t at, std::u16string_view word) {
-    return size - at >= word.size() && std::u16string_view(text + at, word.size()) == word;
+    return size - at >= word.size() &&
+           std::memcmp(text + at, word.data(), word.size() * sizeof(char16_t)) == 0;
 }
 
 } // namespace
@@ -92,14 +95,14 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         return true;
     }
     std::u16string_view word;
-    if (startsWithWord(text, size, at, u"null"))
+    // The first letter tells which word it can be.
+    if (first == u'n')
         word = u"null";
-    else if (startsWithWord(text, size, at, u"true"))
+    else if (first == u't')
         word = u"true";
-    else if (startsWithWord(text, size, at, u"false"))
+    else if (first == u'f')
         word = u"false";
-    else
-        return false;
+    if (word.empty() || !startsWithWord(text, size, at, word)) return false;
     // A word that goes on is a bareword.
     const char16_t after = unitAt(at + word.size());
     if (IsWordContinuing(after) || after >= 0x100) return false;
