@@ -243,8 +243,8 @@ size_t walk(const IJsonValue& top) {
         pending.pop_back();
         if (const TJsonMemberTable* members = value->ObjectView()) {
             TJsonAvlIterator walker(*members);
-            while (const TJsonAvlEntry* entry = walker.Next())
-                pending.push_back(value->Lookup(entry->name));
+            while (const TJsonMember* entry = walker.Next())
+                pending.push_back(value->Lookup(entry->Name()));
         } else if (const TJsonArray* items = value->ArrayView()) {
             for (int32_t i = 0; i < items->ItemCount(); ++i)
                 pending.push_back(items->ItemAt(i));

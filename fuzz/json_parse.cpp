@@ -45,7 +45,7 @@ bool hasInfiniteDouble(const IJsonValue& top) {
         }
         if (const TJsonMemberTable* members = value->ObjectView()) {
             TJsonAvlIterator walker(*members);
-            while (const TJsonAvlEntry* entry = walker.Next())
+            while (const TJsonMember* entry = walker.Next())
                 pending.push_back(entry->value);
         }
     }

@@ -50,8 +50,11 @@ public:
         IJsonValue* items = slots();
         if (blockInArena()) {
             // The block goes with its arena: the handles need no clearing.
-            for (int32_t i = 0; i < m_count; ++i)
+            for (int32_t i = 0; i < m_count; ++i) {
+                // The values lie apart from the block: ask for the next ones early.
+                if (i + 4 < m_count) __builtin_prefetch(items[i + 4].get());
                 sink(items[i].get());
+            }
             m_block = 0;
             m_count = 0;
             return;

@@ -1,6 +1,7 @@
 #pragma once
 // TJsonAvlIterator: the in-order walk of a TJsonAvlTree, less side first, so that
-// entries come by falling hash and, for equal hashes, by rising name.
+// members come by falling hash and, for equal hashes, by rising name. A compact tree is
+// walked from the start of its block to the end.
 
 #include "json/json_avl_tree.h"
 
@@ -10,10 +11,18 @@ namespace melvanto {
 
 class TJsonAvlIterator {
 public:
-    explicit TJsonAvlIterator(const TJsonAvlTree& tree) noexcept { pushLessSpine(tree.Root()); }
+    explicit TJsonAvlIterator(const TJsonAvlTree& tree) noexcept {
+        if (tree.IsCompact()) {
+            m_next = tree.Compact().data();
+            m_end = m_next + tree.Compact().size();
+        } else {
+            pushLessSpine(tree.Root());
+        }
+    }
 
-    // The next entry, or null after the last one.
-    const TJsonAvlEntry* Next() noexcept {
+    // The next member, or null after the last one.
+    const TJsonMember* Next() noexcept {
+        if (m_next != m_end) return m_next++;
         if (m_depth == 0) return nullptr;
         const TJsonAvlEntry* entry = m_path[--m_depth];
         pushLessSpine(entry->greater);
@@ -26,7 +35,11 @@ private:
             m_path[m_depth++] = entry;
     }
 
-    // The entries whose greater side is still to come; never more than the tree's height.
+    // A compact tree: the members still to come.
+    const TJsonMember* m_next = nullptr;
+    const TJsonMember* m_end = nullptr;
+    // A linked tree: the entries whose greater side is still to come; never more than the
+    // tree's height.
     const TJsonAvlEntry* m_path[TJsonAvlTree::kMaxHeight];
     int32_t m_depth = 0;
 };

@@ -4,145 +4,106 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace melvanto {
 
 namespace {
 
-// Where a key lies relative to an entry: negative on its less side, positive on its
-// greater side, 0 for the entry itself.
-int compareKey(uint32_t hash, std::u16string_view name, const TJsonAvlEntry& entry) noexcept {
-    if (hash != entry.hash) return hash > entry.hash ? -1 : 1;
-    int byName = name.compare(entry.name);
+// Where a key lies relative to a member: negative on its less side (before it in walk
+// order), positive on its greater side, 0 for the member itself.
+int compareKey(uint32_t hash, std::u16string_view name, const TJsonMember& member) noexcept {
+    if (hash != member.hash) return hash > member.hash ? -1 : 1;
+    // Equal hashes are nearly always equal names, often the very characters of the member.
+    if (name.size() == member.nameLength &&
+        (name.data() == member.nameUnits || name == member.Name()))
+        return 0;
+    int byName = name.compare(member.Name());
     return byName < 0 ? -1 : (byName > 0 ? 1 : 0);
-}
-
-// Lays out the balanced tree of the members at order[0..count) at `next`, root first;
-// returns its root and sets `height`. The middle member is the root, so both sides differ
-// by at most one member and at most one level: the less side is never the lower one.
-TJsonAvlEntry* buildBalanced(std::span<TJsonPendingMember> members, const uint32_t* order,
-                             size_t count, TJsonAvlEntry*& next, int& height) noexcept {
-    if (count == 0) {
-        height = 0;
-        return nullptr;
-    }
-    const size_t middle = count / 2;
-    TJsonPendingMember& member = members[order[middle]];
-    TJsonAvlEntry* entry = new (next++) TJsonAvlEntry;
-    entry->hash = member.hash;
-    entry->name = member.name;
-    entry->value = std::move(member.value);
-    int lessHeight = 0;
-    int greaterHeight = 0;
-    entry->less = buildBalanced(members, order, middle, next, lessHeight);
-    entry->greater =
-        buildBalanced(members, order + middle + 1, count - middle - 1, next, greaterHeight);
-    entry->balance = greaterHeight - lessHeight;
-    height = 1 + std::max(lessHeight, greaterHeight);
-    return entry;
-}
-
-void sortKeys(uint64_t* keys, size_t count) {
-    // Objects of a reply are small: insertion sort beats the general one there.
-    if (count > 32) {
-        std::sort(keys, keys + count);
-        return;
-    }
-    for (size_t i = 1; i < count; ++i) {
-        const uint64_t key = keys[i];
-        size_t j = i;
-        for (; j > 0 && keys[j - 1] > key; --j)
-            keys[j] = keys[j - 1];
-        keys[j] = key;
-    }
 }
 
 } // namespace
 
-void TJsonAvlTree::Adopt(std::span<TJsonPendingMember> members, TJsonArena& arena) {
-    if (members.empty()) return;
-    const size_t count = members.size();
-    // Walk order: falling hash first. A key of the complemented hash and the position in
-    // the text sorts small integers instead of members.
-    uint64_t local[64];
-    std::unique_ptr<uint64_t[]> heap;
-    uint64_t* keys = count <= 64 ? local : (heap = std::make_unique<uint64_t[]>(count)).get();
-    for (size_t i = 0; i < count; ++i)
-        keys[i] = uint64_t{~members[i].hash} << 32 | i;
-    sortKeys(keys, count);
-    // The positions, in walk order; equal hashes (rare) go by rising name, then position.
-    auto* order = reinterpret_cast<uint32_t*>(keys);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<uint32_t>(keys[i]);
-    for (size_t i = 0; i < count;) {
-        size_t j = i + 1;
-        while (j < count && members[order[j]].hash == members[order[i]].hash)
-            ++j;
-        if (j - i > 1) {
-            std::sort(order + i, order + j, [&](uint32_t a, uint32_t b) {
-                const int byName = members[a].name.compare(members[b].name);
-                return byName != 0 ? byName < 0 : a < b;
-            });
-        }
-        i = j;
-    }
-    // Of a run of equal names only the last in the text keeps its value.
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        TJsonPendingMember& member = members[order[i]];
-        if (i + 1 < count && member.hash == members[order[i + 1]].hash &&
-            member.name == members[order[i + 1]].name) {
-            member.value.Reset();
-            continue;
-        }
-        order[kept++] = order[i];
-    }
-    auto* block = static_cast<TJsonAvlEntry*>(arena.Allocate(kept * sizeof(TJsonAvlEntry)));
-    TJsonAvlEntry* next = block;
-    int height = 0;
-    m_root = buildBalanced(members, order, kept, next, height);
-    m_count = static_cast<int32_t>(kept);
-    m_inArena = true;
+uint32_t TJsonMember::LengthOf(std::u16string_view name) {
+    if (name.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("member name too long");
+    return static_cast<uint32_t>(name.size());
+}
+
+void TJsonAvlTree::Adopt(std::span<TJsonMember> members, std::span<const uint32_t> order,
+                         TJsonArena& arena) {
+    if (order.empty()) return;
+    auto* block = static_cast<TJsonMember*>(arena.Allocate(order.size() * sizeof(TJsonMember)));
+    for (size_t i = 0; i < order.size(); ++i)
+        new (block + i) TJsonMember(std::move(members[order[i]]));
+    m_compact = block;
+    m_count = static_cast<int32_t>(order.size());
+    m_isCompact = true;
 }
 
 TJsonAvlEntry* TJsonAvlTree::newEntry(uint32_t hash, std::u16string_view name) {
+    const uint32_t length = TJsonMember::LengthOf(name);
     void* block = TJsonNodePool::Allocate(sizeof(TJsonAvlEntry) + name.size() * sizeof(char16_t));
     auto* entry = new (block) TJsonAvlEntry;
     auto* units = reinterpret_cast<char16_t*>(entry + 1);
     if (!name.empty()) std::memcpy(units, name.data(), name.size() * sizeof(char16_t));
     entry->hash = hash;
-    entry->name = std::u16string_view(units, name.size());
+    entry->nameUnits = units;
+    entry->nameLength = length;
     return entry;
 }
 
 void TJsonAvlTree::freeEntry(TJsonAvlEntry* entry) noexcept {
-    const size_t size = sizeof(TJsonAvlEntry) + entry->name.size() * sizeof(char16_t);
+    const size_t size = sizeof(TJsonAvlEntry) + entry->nameLength * sizeof(char16_t);
     entry->~TJsonAvlEntry();
     TJsonNodePool::Release(entry, size);
 }
 
-void TJsonAvlTree::leaveArena() {
+namespace {
+
+// Links entries[0..count) (in walk order) into the balanced tree whose root is the middle
+// entry, as the compact form is searched; returns its root and sets `height`. Both sides
+// of every entry differ by at most one member, so the less side is never the lower one.
+TJsonAvlEntry* linkBalanced(TJsonAvlEntry* const* entries, size_t count, int& height) noexcept {
+    if (count == 0) {
+        height = 0;
+        return nullptr;
+    }
+    const size_t middle = count / 2;
+    TJsonAvlEntry* entry = entries[middle];
+    int lessHeight = 0;
+    int greaterHeight = 0;
+    entry->less = linkBalanced(entries, middle, lessHeight);
+    entry->greater = linkBalanced(entries + middle + 1, count - middle - 1, greaterHeight);
+    entry->balance = greaterHeight - lessHeight;
+    height = 1 + std::max(lessHeight, greaterHeight);
+    return entry;
+}
+
+} // namespace
+
+void TJsonAvlTree::leaveCompact() {
     const size_t count = static_cast<size_t>(m_count);
-    TJsonAvlEntry* block = m_root;
-    std::vector<TJsonAvlEntry*> copies(count);
-    for (size_t i = 0; i < count; ++i) {
-        copies[i] = newEntry(block[i].hash, block[i].name);
-        copies[i]->balance = block[i].balance;
+    std::unique_ptr<TJsonAvlEntry*[]> entries = std::make_unique<TJsonAvlEntry*[]>(count);
+    size_t made = 0;
+    try {
+        for (; made < count; ++made)
+            entries[made] = newEntry(m_compact[made].hash, m_compact[made].Name());
+    } catch (...) {
+        while (made > 0)
+            freeEntry(entries[--made]);
+        throw;
     }
-    auto copyOf = [&](const TJsonAvlEntry* entry) {
-        return entry ? copies[static_cast<size_t>(entry - block)] : nullptr;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        copies[i]->less = copyOf(block[i].less);
-        copies[i]->greater = copyOf(block[i].greater);
-        copies[i]->value = std::move(block[i].value);
-    }
-    m_root = copies[0];
-    m_inArena = false;
+    // Nothing below can fail: the values move over, the block stays with its arena.
+    for (size_t i = 0; i < count; ++i)
+        entries[i]->value = std::move(m_compact[i].value);
+    int height = 0;
+    m_root = linkBalanced(entries.get(), count, height);
+    m_isCompact = false;
 }
 
 TJsonAvlEntry* TJsonAvlTree::rebalance(TJsonAvlEntry* top) noexcept {
@@ -178,7 +139,25 @@ TJsonAvlTree::~TJsonAvlTree() {
     DrainValues([](TJsonValue* value) { IJsonValue::Adopt(value).Reset(); });
 }
 
-const TJsonAvlEntry* TJsonAvlTree::Find(uint32_t hash, std::u16string_view name) const noexcept {
+const TJsonMember* TJsonAvlTree::Find(uint32_t hash, std::u16string_view name) const noexcept {
+    if (m_isCompact) {
+        // Halving the block in walk order.
+        const TJsonMember* low = m_compact;
+        size_t count = static_cast<size_t>(m_count);
+        while (count > 0) {
+            const size_t half = count / 2;
+            const TJsonMember* middle = low + half;
+            const int side = compareKey(hash, name, *middle);
+            if (side == 0) return middle;
+            if (side > 0) {
+                low = middle + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return nullptr;
+    }
     const TJsonAvlEntry* entry = m_root;
     while (entry) {
         int side = compareKey(hash, name, *entry);
@@ -188,7 +167,11 @@ const TJsonAvlEntry* TJsonAvlTree::Find(uint32_t hash, std::u16string_view name)
     return nullptr;
 }
 
-TJsonAvlEntry* TJsonAvlTree::FindOrInsert(uint32_t hash, std::u16string_view name) {
+TJsonMember* TJsonAvlTree::FindOrInsert(uint32_t hash, std::u16string_view name) {
+    if (m_isCompact) {
+        if (const TJsonMember* found = Find(hash, name)) return const_cast<TJsonMember*>(found);
+        leaveCompact();
+    }
     // The links walked through, from the root's down to the empty one.
     TJsonAvlEntry** links[kMaxHeight + 1];
     int32_t depth = 0;
@@ -198,11 +181,6 @@ TJsonAvlEntry* TJsonAvlTree::FindOrInsert(uint32_t hash, std::u16string_view nam
         if (side == 0) return *link;
         links[depth++] = link;
         link = side < 0 ? &(*link)->less : &(*link)->greater;
-    }
-    if (m_inArena) {
-        // The links walked through lie in the block about to be copied.
-        leaveArena();
-        return FindOrInsert(hash, name);
     }
     TJsonAvlEntry* entry = newEntry(hash, name);
     *link = entry;

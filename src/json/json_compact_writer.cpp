@@ -84,7 +84,7 @@ void TJsonCompactWriter::step() {
     Frame& frame = m_frames.back();
     const TJsonValue& container = *frame.container;
     const bool isObject = container.m_kind == JsonKind::Object;
-    const TJsonAvlEntry* member = nullptr;
+    const TJsonMember* member = nullptr;
     const TJsonValue* child = nullptr;
     bool found = false;
     if (isObject) {
@@ -108,7 +108,7 @@ void TJsonCompactWriter::step() {
     if (frame.wroteAny) emit(u",");
     frame.wroteAny = true;
     if (member) {
-        writeQuoted(member->name);
+        writeQuoted(member->Name());
         emit(u":");
     }
     // May push a frame: `frame` is not used after this.

@@ -2,15 +2,8 @@
 
 namespace melvanto {
 
-uint32_t NameHash(std::u16string_view name) noexcept {
-    uint32_t hash = 0;
-    for (char16_t unit : name)
-        hash = hash * 129u + unit + 0x9E370001u;
-    return hash;
-}
-
 IJsonValue TJsonMemberTable::MemberAt(std::u16string_view name) const {
-    const TJsonAvlEntry* entry = Find(NameHash(name), name);
+    const TJsonMember* entry = Find(NameHash(name), name);
     return entry ? entry->value : IJsonValue();
 }
 

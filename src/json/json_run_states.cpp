@@ -9,8 +9,11 @@
 #include "base/ascii_text.h"
 #include "json/json_char_classes.h"
 #include "json/json_member_table.h"
+#include "json/json_text_scan.h"
 #include "json/json_tokenizer.h"
 #include "json/json_value.h"
+
+#include <cstring>
 
 namespace melvanto {
 
@@ -19,7 +22,8 @@ using namespace json_chars;
 namespace {
 
 bool startsWithWord(const char16_t* text, size_t size, size_t at, std::u16string_view word) {
-    return size - at >= word.size() && std::u16string_view(text + at, word.size()) == word;
+    return size - at >= word.size() &&
+           std::memcmp(text + at, word.data(), word.size() * sizeof(char16_t)) == 0;
 }
 
 } // namespace
@@ -46,9 +50,7 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
     const size_t size = m_text.size();
     const char16_t first = at < size ? text[at] : u'\0';
     if (first == u'"' || first == u'\'') {
-        size_t end = at + 1;
-        while (end < size && text[end] != first && text[end] != u'\\')
-            ++end;
+        size_t end = static_cast<size_t>(FindStop(text + at + 1, text + size, first, u'\\') - text);
         if (end < size && text[end] == first) {
             value = makeString({text + at + 1, end - at - 1});
             at = end + 1;
@@ -60,8 +62,7 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         while (end < size && text[end] == u'\\') {
             if (!readEscape(end)) return false;
             const size_t run = end;
-            while (end < size && text[end] != first && text[end] != u'\\')
-                ++end;
+            end = static_cast<size_t>(FindStop(text + end, text + size, first, u'\\') - text);
             m_accumulator.EmitAll({text + run, end - run});
         }
         if (end >= size) return false;
@@ -70,9 +71,23 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         return true;
     }
     if (first == u'-' || IsDigit(first)) {
+        // Most numbers are plain integers of a few digits: those are read as they are
+        // scanned, with the result the general reading below would give.
+        size_t end = at + (first == u'-' ? 1 : 0);
+        const size_t digitsFrom = end;
+        uint64_t magnitude = 0;
+        for (; end < size && IsDigit(text[end]); ++end)
+            magnitude = magnitude * 10 + (text[end] - u'0');
+        if (!IsNumberCharacter(unitAt(end)) && end - digitsFrom <= 18) {
+            const auto integer = static_cast<int64_t>(magnitude);
+            value = makeScalar(first == u'-' ? -integer : integer);
+            at = end;
+            return true;
+        }
+        // Sign and digits change none of the counts: counting goes on from where the
+        // digits end.
         m_fraction = false;
         m_decimals = -1;
-        size_t end = at;
         for (; end < size && IsNumberCharacter(text[end]); ++end)
             countNumberCharacter(text[end]);
         value = makeNumber({text + at, end - at});
@@ -80,14 +95,14 @@ bool TJsonTokenizer::readScalar(size_t& at, IJsonValue& value) {
         return true;
     }
     std::u16string_view word;
-    if (startsWithWord(text, size, at, u"null"))
+    // The first letter tells which word it can be.
+    if (first == u'n')
         word = u"null";
-    else if (startsWithWord(text, size, at, u"true"))
+    else if (first == u't')
         word = u"true";
-    else if (startsWithWord(text, size, at, u"false"))
+    else if (first == u'f')
         word = u"false";
-    else
-        return false;
+    if (word.empty() || !startsWithWord(text, size, at, word)) return false;
     // A word that goes on is a bareword.
     const char16_t after = unitAt(at + word.size());
     if (IsWordContinuing(after) || after >= 0x100) return false;
@@ -126,13 +141,8 @@ bool TJsonTokenizer::readMembers(Step& step) {
     for (bool first = true;; first = false) {
         // text[at] is the quote that opens a name; the level is at MemberStart.
         const char16_t quote = text[at];
-        size_t end = at + 1;
-        uint32_t hash = 0;
-        for (; end < size; ++end) {
-            const char16_t c = text[end];
-            if (c == quote || c == u'\\' || c == u'\0') break;
-            hash = hash * 129u + c + 0x9E370001u;
-        }
+        const size_t end =
+            static_cast<size_t>(FindStop(text + at + 1, text + size, quote, u'\\', u'\0') - text);
         if (unitAt(end) != quote) {
             if (first) return false;
             m_position = at;
@@ -141,6 +151,7 @@ bool TJsonTokenizer::readMembers(Step& step) {
             return true;
         }
         const std::u16string_view name(text + at + 1, end - at - 1);
+        const uint32_t hash = NameHash(name);
         const size_t afterName = end + 1;
         const size_t colon = spaceEnd(afterName);
         if (unitAt(colon) != u':') {
@@ -155,7 +166,9 @@ bool TJsonTokenizer::readMembers(Step& step) {
             step = resumeAt(colon + 1, JsonParseState::MemberValue);
             return true;
         }
-        m_members.push_back(TJsonPendingMember{hash, keepName(name, hash), std::move(value)});
+        const std::u16string_view kept = keepName(name, hash);
+        m_members.push_back(
+            TJsonMember{kept.data(), TJsonMember::LengthOf(kept), hash, std::move(value)});
         const size_t separator = spaceEnd(valueEnd);
         const char16_t c = unitAt(separator);
         if (c == u'}') {

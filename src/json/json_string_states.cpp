@@ -2,6 +2,7 @@
 
 #include "base/ascii_text.h"
 #include "json/json_char_classes.h"
+#include "json/json_text_scan.h"
 #include "json/json_tokenizer.h"
 #include "json/json_value.h"
 
@@ -14,11 +15,7 @@ namespace {
 // How far a run of ordinary characters goes: up to the first of `a` or `b`, or the end.
 size_t runLength(std::u16string_view text, char16_t a, char16_t b) noexcept {
     const char16_t* begin = text.data();
-    const char16_t* end = begin + text.size();
-    const char16_t* p = begin;
-    while (p != end && *p != a && *p != b)
-        ++p;
-    return static_cast<size_t>(p - begin);
+    return static_cast<size_t>(FindStop(begin, begin + text.size(), a, b) - begin);
 }
 
 std::u16string_view upToNul(std::u16string_view text) noexcept {

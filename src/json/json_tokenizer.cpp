@@ -4,6 +4,8 @@
 #include "json/json_member_table.h"
 #include "json/json_value.h"
 
+#include <cstring>
+
 namespace melvanto {
 
 using namespace json_chars;
@@ -65,7 +67,9 @@ std::u16string_view TJsonTokenizer::keepName(std::u16string_view name, uint32_t 
             slot = KeptName{hash, {arena().CopyUnits(name.data(), name.size()), name.size()}};
             return slot.name;
         }
-        if (slot.hash == hash && slot.name == name) return slot.name;
+        if (slot.hash == hash && slot.name.size() == name.size() &&
+            std::memcmp(slot.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+            return slot.name;
     }
     return {arena().CopyUnits(name.data(), name.size()), name.size()};
 }
@@ -79,9 +83,9 @@ IJsonValue TJsonTokenizer::makeString(std::u16string_view units) {
 
 TJsonTokenizer::Step TJsonTokenizer::closeObject() {
     TJsonParseLevel& here = level();
-    const std::span<TJsonPendingMember> members(m_members.data() + here.collectedFrom,
-                                                m_members.size() - here.collectedFrom);
-    here.current->ObjectView()->Adopt(members, arena());
+    const std::span<TJsonMember> members(m_members.data() + here.collectedFrom,
+                                         m_members.size() - here.collectedFrom);
+    here.current->ObjectView()->Adopt(members, m_memberOrder.Of(members), arena());
     m_members.resize(here.collectedFrom);
     return skipSpaceThen(JsonParseState::Finished, Step::Consume);
 }
@@ -311,8 +315,9 @@ TJsonTokenizer::Step TJsonTokenizer::onNameDone(char16_t c) {
 
 TJsonTokenizer::Step TJsonTokenizer::onMemberValueDone(char16_t c) {
     TJsonParseLevel& here = level();
-    m_members.push_back(
-        TJsonPendingMember{NameHash(here.pendingName), here.pendingName, std::move(m_child)});
+    m_members.push_back(TJsonMember{here.pendingName.data(),
+                                    TJsonMember::LengthOf(here.pendingName),
+                                    NameHash(here.pendingName), std::move(m_child)});
     here.pendingName = {};
     if (spaceSkipped(JsonParseState::MemberComma, c)) return onMemberComma(c);
     return Step::Redo;

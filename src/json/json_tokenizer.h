@@ -7,6 +7,7 @@
 #include "json/json_avl_tree.h"
 #include "json/json_char_classes.h"
 #include "json/json_handle.h"
+#include "json/json_member_order.h"
 #include "json/json_member_table.h"
 #include "json/json_text_buffer.h"
 #include "json/json_value.h"
@@ -232,7 +233,8 @@ private:
     const TJsonValue* m_root;
     TJsonArena* m_arena = nullptr;
     // The members and elements of the open containers, innermost last.
-    std::vector<TJsonPendingMember> m_members;
+    std::vector<TJsonMember> m_members;
+    TJsonMemberOrder m_memberOrder;
     std::vector<IJsonValue> m_items;
     // The names kept, by hash (open addressing); made with the first name.
     struct KeptName {

@@ -3,9 +3,9 @@
 #include "base/errors.h"
 #include "json/json_compact_writer.h"
 #include "json/json_number_text.h"
-#include "json/json_text_buffer.h"
 #include "json/json_tokenizer.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -113,19 +113,25 @@ void TJsonValue::destroyTree(TJsonValue* value) noexcept {
 
 namespace {
 
+// Letters, digits and `_`, by code unit below U+0080.
+constexpr auto kNameCharacters = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'a' && c <= u'z');
+    return table;
+}();
+
 bool isNameCharacter(char16_t c) noexcept {
-    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-           (c >= u'a' && c <= u'z');
+    return c < 128 && kNameCharacters[c];
 }
 
 // Whether the path machine reads `path` on an object as one member name and nothing
 // else: letters, digits and `_` only, and not one of the words null, true or false (which,
 // followed by the end or a digit, are literals). Gives the name's hash along the way.
 bool isPlainName(std::u16string_view path, uint32_t& hash) noexcept {
-    uint32_t h = 0;
     for (char16_t c : path) {
         if (!isNameCharacter(c)) return false;
-        h = h * 129u + c + 0x9E370001u;
     }
     if (!path.empty() && (path[0] == u'n' || path[0] == u't' || path[0] == u'f')) {
         for (std::u16string_view word : {u"null", u"true", u"false"}) {
@@ -135,7 +141,7 @@ bool isPlainName(std::u16string_view path, uint32_t& hash) noexcept {
                 return false;
         }
     }
-    hash = h;
+    hash = NameHash(path);
     return true;
 }
 
@@ -145,7 +151,7 @@ IJsonValue TJsonValue::Lookup(std::u16string_view path) const {
     // The commonest path, a plain member name, needs no run of the machine.
     uint32_t hash = 0;
     if (m_kind == JsonKind::Object && isPlainName(path, hash)) {
-        const TJsonAvlEntry* entry = m_object.Find(hash, path);
+        const TJsonMember* entry = m_object.Find(hash, path);
         return entry ? entry->value : IJsonValue();
     }
     TJsonTokenizer tokenizer(this);
@@ -179,10 +185,31 @@ std::u16string TJsonValue::ValueText() const {
     return {};
 }
 
+namespace {
+
+// A writer into a string, which is handed back as it is: a large text is not copied
+// once more on its way out.
+class TStringWriter final : public TJsonWriter {
+public:
+    explicit TStringWriter(std::u16string& text) noexcept : m_text(text) {}
+    int32_t Emit(const char16_t* units, int32_t count) override {
+        if (count > 0) m_text.append(units, static_cast<size_t>(count));
+        return count;
+    }
+
+private:
+    std::u16string& m_text;
+};
+
+} // namespace
+
 std::u16string TJsonValue::JsonText() const {
-    TJsonTextBuffer buffer;
-    WriteTo(buffer);
-    return std::u16string(buffer.ContentToNul());
+    // The compact text holds no U+0000 (it is written as an escape), so the whole text
+    // is the content up to the first one.
+    std::u16string text;
+    TStringWriter writer(text);
+    WriteTo(writer);
+    return text;
 }
 
 } // namespace melvanto

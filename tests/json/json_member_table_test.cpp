@@ -23,8 +23,8 @@ IJsonValue integer(int64_t value) {
 std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
     std::vector<std::u16string> names;
     TJsonAvlIterator walker(table);
-    while (const TJsonAvlEntry* entry = walker.Next())
-        names.emplace_back(std::u16string_view(entry->name));
+    while (const TJsonMember* entry = walker.Next())
+        names.emplace_back(std::u16string_view(entry->Name()));
     return names;
 }
 
@@ -32,9 +32,9 @@ std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
 // returns the subtree's height.
 int checkSubtree(const TJsonAvlEntry* entry) {
     if (!entry) return 0;
-    EXPECT_EQ(entry->hash, NameHash(entry->name)) << Show(entry->name);
+    EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
     auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
-        return a.hash > b.hash || (a.hash == b.hash && a.name < b.name);
+        return a.hash > b.hash || (a.hash == b.hash && a.Name() < b.Name());
     };
     if (entry->less) {
         EXPECT_TRUE(before(*entry->less, *entry));
@@ -44,7 +44,7 @@ int checkSubtree(const TJsonAvlEntry* entry) {
     }
     int lessHeight = checkSubtree(entry->less);
     int greaterHeight = checkSubtree(entry->greater);
-    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->name);
+    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->Name());
     EXPECT_LE(std::abs(entry->balance), 1);
     return 1 + std::max(lessHeight, greaterHeight);
 }
@@ -95,7 +95,7 @@ TEST(JsonMemberTable, StoringANamePresentReplacesItsValueInPlace) {
     TJsonMemberTable table;
     for (const char* name : {"a", "b", "c", "d", "e"})
         table.StoreMember(Wide(name), integer(1));
-    const TJsonAvlEntry* before = table.Find(NameHash(u"c"), u"c");
+    const TJsonMember* before = table.Find(NameHash(u"c"), u"c");
     IJsonValue old = table.MemberAt(u"c");
     ASSERT_EQ(old->RefCount(), 2);
 

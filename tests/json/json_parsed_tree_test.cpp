@@ -22,9 +22,9 @@ using test::Wide;
 // Checks order, stored hashes and AVL balance below `entry`; returns the height.
 int checkSubtree(const TJsonAvlEntry* entry) {
     if (!entry) return 0;
-    EXPECT_EQ(entry->hash, NameHash(entry->name)) << Show(entry->name);
+    EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
     auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
-        return a.hash > b.hash || (a.hash == b.hash && a.name < b.name);
+        return a.hash > b.hash || (a.hash == b.hash && a.Name() < b.Name());
     };
     if (entry->less) {
         EXPECT_TRUE(before(*entry->less, *entry));
@@ -34,15 +34,34 @@ int checkSubtree(const TJsonAvlEntry* entry) {
     }
     const int lessHeight = checkSubtree(entry->less);
     const int greaterHeight = checkSubtree(entry->greater);
-    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->name);
+    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->Name());
     return 1 + std::max(lessHeight, greaterHeight);
+}
+
+// Checks that the walk of `table` goes strictly by falling hash, then rising name, and
+// that the stored hashes are right.
+void checkWalkOrder(const TJsonMemberTable& table) {
+    TJsonAvlIterator walker(table);
+    const TJsonMember* previous = nullptr;
+    int32_t walked = 0;
+    while (const TJsonMember* entry = walker.Next()) {
+        ++walked;
+        EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
+        if (previous) {
+            EXPECT_TRUE(previous->hash > entry->hash ||
+                        (previous->hash == entry->hash && previous->Name() < entry->Name()))
+                << Show(previous->Name()) << " before " << Show(entry->Name());
+        }
+        previous = entry;
+    }
+    EXPECT_EQ(walked, table.MemberCount());
 }
 
 std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
     std::vector<std::u16string> names;
     TJsonAvlIterator walker(table);
-    while (const TJsonAvlEntry* entry = walker.Next())
-        names.emplace_back(entry->name);
+    while (const TJsonMember* entry = walker.Next())
+        names.emplace_back(entry->Name());
     return names;
 }
 
@@ -70,23 +89,71 @@ TEST(JsonParsedTree, ObjectsMatchTablesFilledMemberByMember) {
     const TJsonMemberTable& table = *parsed->ObjectView();
     EXPECT_EQ(table.MemberCount(), expected.MemberCount());
     EXPECT_EQ(walkNames(table), walkNames(expected));
-    checkSubtree(table.Root());
+    EXPECT_TRUE(table.IsCompact());
+    checkWalkOrder(table);
     TJsonAvlIterator walker(expected);
-    while (const TJsonAvlEntry* entry = walker.Next()) {
-        SCOPED_TRACE(Show(entry->name));
-        ASSERT_TRUE(table.MemberAt(entry->name));
-        EXPECT_EQ(table.MemberAt(entry->name)->IntegerValue(), entry->value->IntegerValue());
+    while (const TJsonMember* entry = walker.Next()) {
+        SCOPED_TRACE(Show(entry->Name()));
+        ASSERT_TRUE(table.MemberAt(entry->Name()));
+        EXPECT_EQ(table.MemberAt(entry->Name())->IntegerValue(), entry->value->IntegerValue());
     }
+}
+
+// Objects in a row that share their names in one order share the work of ordering them;
+// each must still come out as a table filled member by member would.
+TEST(JsonParsedTree, ObjectsInARowKeepTheirOwnMembers) {
+    const std::u16string_view objects[] = {
+        u"{\"b\":1,\"a\":2,\"c\":3}",
+        u"{\"b\":4,\"a\":5,\"c\":6}",
+        u"{\"b\":7,\"a\":8,\"b\":9}",
+        u"{\"b\":7,\"a\":8,\"b\":9}",
+        u"{\"b\":1,\"a\":2,\"c\":3}",
+        u"{\"a\":1,\"b\":2,\"c\":3}",
+        u"{\"b\":1,\"a\":2}",
+        u"{\"b\":1,\"a\":2,\"cc\":3}",
+        u"{\"b\":1,\"a\":2,c:3}",
+        u"{\"B_\":1,\"A\u00E0\":2}",
+        u"{\"A\u00E0\":1,\"B_\":2}",
+        u"{\"A\u00E0\":1,\"B_\":2,\"A\u00E0\":3}",
+        u"{}",
+        u"{\"\":1,\"\":2}",
+    };
+    std::u16string list = u"[";
+    for (std::u16string_view object : objects)
+        list.append(object).append(u",");
+    list += u"]";
+    const IJsonValue parsed = ParseJson(list);
+    ASSERT_TRUE(parsed);
+    const TJsonArray& items = *parsed->ArrayView();
+    ASSERT_EQ(items.ItemCount(), static_cast<int32_t>(std::size(objects)));
+    for (int32_t i = 0; i < items.ItemCount(); ++i) {
+        SCOPED_TRACE(Show(objects[i]));
+        const IJsonValue alone =
+            ParseJson(std::u16string(u"[") + std::u16string(objects[i]) + u"]");
+        EXPECT_EQ(items.ItemAt(i)->JsonText(), alone->ArrayView()->ItemAt(0)->JsonText());
+        const TJsonMemberTable& table = *items.ItemAt(i)->ObjectView();
+        checkWalkOrder(table);
+        TJsonAvlIterator walker(table);
+        while (const TJsonMember* entry = walker.Next())
+            EXPECT_EQ(table.MemberAt(entry->Name()), entry->value);
+    }
+    EXPECT_EQ(items.ItemAt(2)->JsonText(), u"{\"b\":9,\"a\":8}");
+    EXPECT_EQ(items.ItemAt(11)->JsonText(), u"{\"A\u00E0\":3,\"B_\":2}");
+    EXPECT_EQ(items.ItemAt(13)->JsonText(), u"{\"\":2}");
 }
 
 TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
     IJsonValue top = ParseJson(u"{\"list\":[1,\"two\",null],\"b\":2,\"a\":1}");
     ASSERT_TRUE(top);
     TJsonMemberTable& members = *top->ObjectView();
+    ASSERT_TRUE(members.IsCompact());
     members.StoreMember(u"c", IJsonValue(new TJsonValue(int64_t{3})));
     members.StoreMember(u"a", IJsonValue(new TJsonValue(u"x")));
     EXPECT_EQ(members.MemberCount(), 4);
+    EXPECT_FALSE(members.IsCompact());
+    ASSERT_TRUE(members.Root());
     checkSubtree(members.Root());
+    checkWalkOrder(members);
 
     TJsonArray& items = *top->Lookup(u"list")->ArrayView();
     EXPECT_EQ(items.Capacity(), 32);
@@ -103,6 +170,37 @@ TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
     }();
     EXPECT_EQ(top->JsonText(),
               u"{\"c\":3,\"b\":2,\"a\":\"x\",\"list\":[null,\"two\",null,true," + nulls + u"40]}");
+}
+
+// A parsed object keeps its compact form while only values of names present change;
+// a new name turns it into linked entries. Values held from before stay valid throughout.
+TEST(JsonParsedTree, StoringIntoAParsedObject) {
+    IJsonValue top = ParseJson(u"{\"a\":\"first\",\"b\":[1,2],\"c\":{\"d\":true}}");
+    ASSERT_TRUE(top);
+    TJsonMemberTable& members = *top->ObjectView();
+    IJsonValue oldA = top->Lookup(u"a");
+    IJsonValue list = top->Lookup(u"b");
+    ASSERT_EQ(oldA->RefCount(), 2);
+
+    members.StoreMember(u"a", IJsonValue(new TJsonValue(u"second")));
+    EXPECT_TRUE(members.IsCompact());
+    EXPECT_EQ(oldA->RefCount(), 1);
+    EXPECT_EQ(members.MemberCount(), 3);
+    EXPECT_EQ(top->Lookup(u"a")->ValueText(), u"second");
+    members.StoreMember(u"c", IJsonValue());
+    EXPECT_TRUE(members.IsCompact());
+    EXPECT_FALSE(top->Lookup(u"c"));
+
+    members.StoreMember(u"e", list);
+    EXPECT_FALSE(members.IsCompact());
+    checkWalkOrder(members);
+    EXPECT_EQ(list->RefCount(), 3);
+    EXPECT_EQ(top->JsonText(), u"{\"e\":[1,2],\"c\":null,\"b\":[1,2],\"a\":\"second\"}");
+
+    top.Reset();
+    EXPECT_EQ(list->RefCount(), 1);
+    EXPECT_EQ(list->JsonText(), u"[1,2]");
+    EXPECT_EQ(oldA->ValueText(), u"first");
 }
 
 TEST(JsonParsedTree, ValuesTakenOutOutliveTheirTree) {
@@ -181,6 +279,17 @@ TEST(JsonParsedTree, RunsHandOverToTheStateMachineAnywhere) {
         IJsonValue value = ParseJson(c.json);
         EXPECT_EQ(value ? value->JsonText() : std::u16string(u"nil"), c.text);
     }
+}
+
+TEST(JsonParsedTree, EmptyNamesAreFoundLikeAnyOther) {
+    const IJsonValue top = ParseJson(u"{\"\":5,\"a\":1,'':6}");
+    ASSERT_TRUE(top);
+    const TJsonMemberTable& members = *top->ObjectView();
+    EXPECT_EQ(members.MemberCount(), 2);
+    const std::u16string empty;
+    ASSERT_TRUE(members.MemberAt(empty));
+    EXPECT_EQ(members.MemberAt(empty)->IntegerValue(), 6);
+    EXPECT_EQ(top->Lookup(u"")->IntegerValue(), 6);
 }
 
 TEST(JsonParsedTree, NulInNamesAndStrings) {
