@@ -201,9 +201,10 @@ protected:
     }
 
     // The window as measured once it shows the expected outer size at the centre of the
-    // screen, or at the time limit: the size and the move that centres it land separately.
+    // screen, or at the time limit: the size and the move that centres it land separately,
+    // and on a loaded machine the window manager may take seconds to frame the window.
     Measured measureWhenSettled(const std::string& id, Size outer, bool framed) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 40s;
         Measured measured = measure(m_display, id);
         while (std::chrono::steady_clock::now() < deadline &&
                !(measured.Outer() == outer && (measured.frame.height > 0) == framed &&
