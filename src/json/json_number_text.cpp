@@ -38,7 +38,8 @@ JsonNumberText IntegerText(int64_t value) noexcept {
 }
 
 JsonNumberText CurrencyText(int64_t tenThousandths) noexcept {
-    if (tenThousandths == 0) return fromRange(u"0", u"0" + 1);
+    static constexpr char16_t kZero[] = u"0";
+    if (tenThousandths == 0) return fromRange(kZero, kZero + 1);
     char16_t digits[24];
     char16_t* digitsEnd = digits + 24;
     char16_t* digitsBegin = digitsBackward(magnitudeOf(tenThousandths), digitsEnd);
