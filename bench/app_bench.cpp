@@ -1,6 +1,8 @@
 // The whole program, driven offscreen against the stand-in music service on loopback:
 //
 //   chart_click_to_rows        a chart button pressed until its 100 rows are in the list
+//   chart_click_steps          the steps of a chart click timed one by one (list cleared,
+//                              request, parse, rows, the repaint after, reply freed)
 //   keyword_search_to_rows     "搜索" pressed with a keyword until its rows are in the list
 //   double_click_to_cover      a double-click on a row until the detail window is filled
 //                              and its cover picture drawn
@@ -14,6 +16,7 @@
 //
 // The clicks and the curl floor each run 300 times and report the distribution of the
 // single times as counters median_ms, p99_ms and max_ms: a mean hides the stalls.
+// chart_click_to_rows also gives x_curl_floor, its median over curl_chart's of the run.
 //
 // Run the release build:
 //   bench_app
@@ -24,12 +27,18 @@
 
 #include "app/application.h"
 #include "app/constant.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testing.h"
+#include "service/endpoint_urls.h"
+#include "service/reply_members.h"
+#include "service/reply_reader.h"
+#include "service/service_get.h"
 #include "service/service_hosts.h"
 #include "support/music_service_process.h"
 #include "ui/download/dl_form.h"
 #include "ui/searchMusic/search_form.h"
+#include "ui/searchMusic/song_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -61,6 +71,8 @@ constexpr int kMemoryDetailWindows = 20;
 const std::array<std::string, 6> kKeywords = {"远方", "风", "夜", "Summer", "雨", "心"};
 
 std::string g_self;
+// The median of curl_chart in seconds, once it has run: the floor of the chart click.
+double g_curlChartMedian = 0;
 std::unique_ptr<testing::MusicServiceProcess> g_service;
 
 long long monotonicNs() {
@@ -86,6 +98,12 @@ public:
         state.counters["median_ms"] = rank(0.5);
         state.counters["p99_ms"] = rank(0.99);
         state.counters["max_ms"] = m_seconds.back() * 1e3;
+    }
+
+    // The median in seconds (nearest rank); 0 without times.
+    double Median() {
+        std::sort(m_seconds.begin(), m_seconds.end());
+        return m_seconds.empty() ? 0 : m_seconds[m_seconds.size() / 2];
     }
 
 private:
@@ -198,6 +216,49 @@ void chartClickToRows(benchmark::State& state) {
         if (form().lv1.RowCount() != 100) state.SkipWithError("the chart did not list 100 rows");
     }
     times.Report(state);
+    // The click's median over curl's for the same request in this run.
+    if (g_curlChartMedian > 0) state.counters["x_curl_floor"] = times.Median() / g_curlChartMedian;
+}
+
+// The steps of a chart click timed one by one, to show where its time goes beyond the
+// request (counters, medians in ms): clear_ms empties the list of 100 rows, request_ms is
+// ServiceGet, parse_ms parses the reply and shows its update date, rows_ms puts the 100
+// rows into the list, teardown_ms frees the reply. paint_ms is the repaint after the
+// click, which the click's own time does not hold.
+void chartClickSteps(benchmark::State& state) {
+    using M = ChartReply;
+    const ServiceHosts hosts = ServiceHosts::AllOn(g_service->Host());
+    TRequestSlot slot;
+    Distribution clear, request, parse, rows, paint, teardown;
+    int type = 0;
+    for (auto _ : state) {
+        timed(clear, [] { form().lv1.Clear(); });
+        auto text = std::make_unique<std::u16string>();
+        auto reply = std::make_unique<std::optional<ReplyObject>>();
+        timed(request, [&] {
+            *text = ServiceGet(slot, ChartUrl(hosts, type++ % 2 ? "2" : "1"), RequestLimits{});
+        });
+        timed(parse, [&] {
+            *reply = ReadReply(*text);
+            form().slb2.SetText(WideToAnsi((*reply)->Object(M::kBillboard).Text(M::kUpdateDate)));
+        });
+        timed(rows, [&] {
+            AddSongRows(form().lv1, (*reply)->Array(M::kSongList),
+                        {M::kSongId, M::kTitle, M::kArtistName});
+        });
+        if (form().lv1.RowCount() != 100) state.SkipWithError("the chart did not list 100 rows");
+        timed(teardown, [&] {
+            reply.reset();
+            text.reset();
+        });
+        timed(paint, [] { guitest::ProcessEvents(); });
+    }
+    state.counters["clear_ms"] = clear.Median() * 1e3;
+    state.counters["request_ms"] = request.Median() * 1e3;
+    state.counters["parse_ms"] = parse.Median() * 1e3;
+    state.counters["rows_ms"] = rows.Median() * 1e3;
+    state.counters["paint_ms"] = paint.Median() * 1e3;
+    state.counters["teardown_ms"] = teardown.Median() * 1e3;
 }
 
 void keywordSearchToRows(benchmark::State& state) {
@@ -254,6 +315,7 @@ void curlChart(benchmark::State& state) {
     for (auto _ : state)
         curlTime(state, times, curlSeconds({serviceUrl(chartTarget(type++ % 2 + 1))}));
     times.Report(state);
+    g_curlChartMedian = times.Median();
 }
 
 void curlSearch(benchmark::State& state) {
@@ -389,6 +451,9 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("chart_click_to_rows", chartClickToRows)
+            ->Iterations(kTimedRuns)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("chart_click_steps", chartClickSteps)
             ->Iterations(kTimedRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("keyword_search_to_rows", keywordSearchToRows)

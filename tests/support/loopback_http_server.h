@@ -43,6 +43,9 @@ public:
 
     LoopbackHttpServer() {
         m_server.set_keep_alive_timeout(1);
+        // Every connection closes after its reply: stop() waits for a kept connection until
+        // its idle limit, and the service requests keep theirs open.
+        m_server.set_keep_alive_max_count(1);
         m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             answer(request, response);
         });

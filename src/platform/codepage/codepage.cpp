@@ -40,12 +40,14 @@ std::u16string decodeUtf8(std::string_view in, char16_t replacement) {
             o += kBlock;
             p += kBlock;
         }
-        if (p == end) break;
+        // The ASCII of a block that holds other bytes goes one by one up to the first of
+        // them, without looking at the whole block again for each character.
+        const unsigned char* const blockEnd = p + std::min(kBlock, static_cast<size_t>(end - p));
+        while (p < blockEnd && *p < 0x80)
+            *o++ = *p++;
+        if (p == blockEnd) continue;
         const unsigned char b = *p;
-        if (b < 0x80) {
-            *o++ = b;
-            ++p;
-        } else if (b >= 0xC2 && b < 0xE0 && follows(1)) {
+        if (b >= 0xC2 && b < 0xE0 && follows(1)) {
             *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else if (b >= 0xE0 && b < 0xF0 && follows(1) && follows(2) &&

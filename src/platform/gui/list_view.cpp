@@ -2,6 +2,7 @@
 
 #include "platform/gui/qt_bridge.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,7 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <stdexcept>
 
 namespace melvanto::gui {
@@ -60,29 +61,91 @@ public:
     }
 };
 
-// A row: its cells take their alignment from their column, so a row stores only its texts.
-class RowItem : public QTreeWidgetItem {
+// The rows of a list: its cells as the ANSI text they were given, turned into the view's
+// text only when a cell is drawn or asked for. Cells take their alignment from their
+// column, so a row stores only its texts.
+class RowModel : public QAbstractTableModel {
 public:
-    explicit RowItem(const std::vector<Qt::Alignment>& alignments) : m_alignments(alignments) {
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    RowModel(const std::vector<ListColumn>& columns, QObject* parent)
+        : QAbstractTableModel(parent) {
+        for (const ListColumn& column : columns) {
+            m_captions.push_back(ToQString(column.caption));
+            m_alignments.push_back(ToQtAlignment(column.alignment) | Qt::AlignVCenter);
+        }
     }
 
-    QVariant data(int column, int role) const override {
-        if (role == Qt::TextAlignmentRole && column >= 0 &&
-            column < static_cast<int>(m_alignments.size()))
-            return static_cast<int>(m_alignments[static_cast<size_t>(column)]);
-        return QTreeWidgetItem::data(column, role);
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_captions.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return ToQString(Cell(index.row(), index.column()));
+        if (role == Qt::TextAlignmentRole) return alignment(index.column());
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount({})) return {};
+        if (role == Qt::DisplayRole) return m_captions[static_cast<size_t>(section)];
+        if (role == Qt::TextAlignmentRole) return alignment(section);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+    const std::string& Cell(int row, int column) const {
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    }
+    const QString& Caption(int column) const { return m_captions[static_cast<size_t>(column)]; }
+    Qt::Alignment Alignment(int column) const { return m_alignments[static_cast<size_t>(column)]; }
+
+    // A row with one cell per column (std::invalid_argument otherwise).
+    std::vector<std::string> CheckedRow(std::vector<std::string> cells) const {
+        if (cells.size() != m_captions.size())
+            throw std::invalid_argument("a list row needs one cell per column");
+        return cells;
+    }
+
+    void Clear() {
+        if (m_rows.empty()) return;
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    }
+
+    // One insertion: the view lays its rows out once, not once per row.
+    void Append(std::vector<std::vector<std::string>> rows) {
+        if (rows.empty()) return;
+        const int first = static_cast<int>(m_rows.size());
+        beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+        endInsertRows();
     }
 
 private:
-    const std::vector<Qt::Alignment>& m_alignments;
+    QVariant alignment(int column) const {
+        return static_cast<int>(m_alignments[static_cast<size_t>(column)]);
+    }
+
+    std::vector<QString> m_captions;
+    std::vector<Qt::Alignment> m_alignments;
+    std::vector<std::vector<std::string>> m_rows;
 };
 
 } // namespace
 
-class ListView::QtListView : public QTreeWidget {
+class ListView::QtListView : public QTreeView {
 public:
-    QtListView(const std::vector<ListColumn>& columns, QWidget* parent) : QTreeWidget(parent) {
+    QtListView(const std::vector<ListColumn>& columns, QWidget* parent)
+        : QTreeView(parent), rows(new RowModel(columns, this)) {
         setFrameShape(QFrame::NoFrame);
         setRootIsDecorated(false);
         setItemsExpandable(false);
@@ -94,27 +157,20 @@ public:
         setSortingEnabled(false);
         setHeader(new FilledHeader(this));
         setItemDelegate(new CellTipDelegate(this));
+        setModel(rows);
         header()->setSectionsClickable(false);
         header()->setSectionsMovable(false);
         header()->setStretchLastSection(false);
-
-        setColumnCount(static_cast<int>(columns.size()));
-        QTreeWidgetItem* headerItem = this->headerItem();
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            const ListColumn& column = columns[static_cast<size_t>(i)];
-            headerItem->setText(i, ToQString(column.caption));
-            headerItem->setTextAlignment(i, ToQtAlignment(column.alignment) | Qt::AlignVCenter);
-            setColumnWidth(i, column.width);
-            cellAlignments.push_back(ToQtAlignment(column.alignment) | Qt::AlignVCenter);
-        }
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            setColumnWidth(i, columns[static_cast<size_t>(i)].width);
     }
 
     Handler onDoubleClick;
-    std::vector<Qt::Alignment> cellAlignments; // outlives the rows: they refer to it
+    RowModel* rows;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QTreeWidget::mouseDoubleClickEvent(event);
+        QTreeView::mouseDoubleClickEvent(event);
         if (onDoubleClick) Dispatch(onDoubleClick);
     }
 };
@@ -125,69 +181,50 @@ ListView::ListView(Container& parent, std::string name, Rect rect, const Font& f
              font) {}
 
 void ListView::Clear() {
-    qtList()->clear();
+    qtList()->rows->Clear();
 }
-
-namespace {
-
-std::unique_ptr<QTreeWidgetItem> makeRow(const QTreeWidget& list,
-                                         const std::vector<Qt::Alignment>& alignments,
-                                         const std::vector<std::string>& cells) {
-    if (static_cast<int>(cells.size()) != list.columnCount())
-        throw std::invalid_argument("a list row needs one cell per column");
-    auto item = std::make_unique<RowItem>(alignments);
-    for (int i = 0; i < list.columnCount(); ++i)
-        item->setText(i, ToQString(cells[static_cast<size_t>(i)]));
-    return item;
-}
-
-} // namespace
 
 void ListView::AddRow(const std::vector<std::string>& cells) {
-    QtListView* list = qtList();
-    list->addTopLevelItem(makeRow(*list, list->cellAlignments, cells).release());
+    RowModel* rows = qtList()->rows;
+    rows->Append({rows->CheckedRow(cells)});
 }
 
-// The rows made so far, owned here until the list takes them.
+// The rows made so far, kept here until the list takes them.
 // The list is taken at the start, so that ending the batch cannot fail.
 struct ListView::RowBatch::Rows {
-    QtListView* list;
-    std::vector<std::unique_ptr<QTreeWidgetItem>> items;
+    RowModel* model;
+    std::vector<std::vector<std::string>> rows;
 };
 
-ListView::RowBatch::RowBatch(ListView& list) : m_rows(std::make_unique<Rows>(list.qtList())) {}
+ListView::RowBatch::RowBatch(ListView& list)
+    : m_rows(std::make_unique<Rows>(Rows{list.qtList()->rows, {}})) {}
 
 ListView::RowBatch::~RowBatch() {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(m_rows->items.size()));
-    for (std::unique_ptr<QTreeWidgetItem>& item : m_rows->items)
-        items.append(item.release());
-    // One insertion: the view lays its rows out once, not once per row.
-    if (!items.isEmpty()) m_rows->list->addTopLevelItems(items);
+    m_rows->model->Append(std::move(m_rows->rows));
 }
 
-void ListView::RowBatch::Add(const std::vector<std::string>& cells) {
-    m_rows->items.push_back(makeRow(*m_rows->list, m_rows->list->cellAlignments, cells));
+void ListView::RowBatch::Add(std::vector<std::string> cells) {
+    m_rows->rows.push_back(m_rows->model->CheckedRow(std::move(cells)));
 }
 
 int ListView::RowCount() const {
-    return qtList()->topLevelItemCount();
+    return qtList()->rows->rowCount({});
 }
 
 std::vector<std::string> ListView::Row(int index) const {
-    const QtListView* list = qtList();
-    const QTreeWidgetItem* item = index >= 0 ? list->topLevelItem(index) : nullptr;
-    if (!item) throw std::out_of_range("no list row " + std::to_string(index));
+    const RowModel* rows = qtList()->rows;
+    if (index < 0 || index >= rows->rowCount({}))
+        throw std::out_of_range("no list row " + std::to_string(index));
     std::vector<std::string> cells;
-    for (int i = 0; i < list->columnCount(); ++i)
-        cells.push_back(ToAnsi(item->text(i)));
+    for (int i = 0; i < rows->columnCount({}); ++i)
+        cells.push_back(rows->Cell(index, i));
     return cells;
 }
 
 std::optional<int> ListView::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = qtList()->selectedItems();
+    const QModelIndexList selected = qtList()->selectionModel()->selectedRows();
     if (selected.isEmpty()) return std::nullopt;
-    return qtList()->indexOfTopLevelItem(selected.front());
+    return selected.front().row();
 }
 
 void ListView::OnDoubleClick(Handler handler) {
@@ -196,15 +233,14 @@ void ListView::OnDoubleClick(Handler handler) {
 
 std::vector<ListColumn> ListView::Columns() const {
     const QtListView* list = qtList();
+    const RowModel* rows = list->rows;
     std::vector<ListColumn> columns;
-    for (int i = 0; i < list->columnCount(); ++i) {
-        const Qt::Alignment align =
-            Qt::Alignment(list->headerItem()->textAlignment(i)) & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < rows->columnCount({}); ++i) {
+        const Qt::Alignment align = rows->Alignment(i) & Qt::AlignHorizontal_Mask;
         const Alignment alignment = align == Qt::AlignHCenter ? Alignment::Centre
                                     : align == Qt::AlignRight ? Alignment::Right
                                                               : Alignment::Left;
-        columns.push_back(
-            ListColumn{ToAnsi(list->headerItem()->text(i)), list->columnWidth(i), alignment});
+        columns.push_back(ListColumn{ToAnsi(rows->Caption(i)), list->columnWidth(i), alignment});
     }
     return columns;
 }

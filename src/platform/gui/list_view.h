@@ -50,7 +50,7 @@ public:
         ~RowBatch();
         RowBatch(const RowBatch&) = delete;
         RowBatch& operator=(const RowBatch&) = delete;
-        void Add(const std::vector<std::string>& cells);
+        void Add(std::vector<std::string> cells);
 
     private:
         struct Rows;

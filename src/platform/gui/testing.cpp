@@ -24,7 +24,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <stdexcept>
 
@@ -83,7 +83,7 @@ Alignment fromQt(Qt::Alignment alignment) {
 }
 
 // A point of the list's viewport that holds no row, or none.
-std::optional<QPoint> freePoint(const QTreeWidget* list) {
+std::optional<QPoint> freePoint(const QTreeView* list) {
     const QWidget* viewport = list->viewport();
     const int right = viewport->width() - 2;
     const int bottom = viewport->height() - 2;
@@ -91,6 +91,13 @@ std::optional<QPoint> freePoint(const QTreeWidget* list) {
         if (viewport->rect().contains(candidate) && !list->indexAt(candidate).isValid())
             return candidate;
     return std::nullopt;
+}
+
+// The cell of a list (std::out_of_range for a row that does not exist).
+QModelIndex cellIndex(const QTreeView* list, int row, int column) {
+    const QModelIndex cell = list->model()->index(row, column);
+    if (!cell.isValid()) throw std::out_of_range("no list row " + std::to_string(row));
+    return cell;
 }
 
 // QToolTip::hideText() lets a shown tooltip linger for a moment; a read-back needs it gone.
@@ -109,16 +116,15 @@ void Click(Button& button) {
 }
 
 void DoubleClick(ListView& list, std::optional<int> row) {
-    auto* view = static_cast<QTreeWidget*>(GuiAccess::WidgetOf(list));
+    auto* view = static_cast<QTreeView*>(GuiAccess::WidgetOf(list));
     if (!view->window()->isVisible())
         throw std::logic_error("double-click in a list whose window is not shown");
     QWidget* viewport = view->viewport();
     QPoint at;
     if (row) {
-        QTreeWidgetItem* item = *row >= 0 ? view->topLevelItem(*row) : nullptr;
-        if (!item) throw std::out_of_range("no list row " + std::to_string(*row));
-        view->scrollToItem(item);
-        at = view->visualItemRect(item).center();
+        const QModelIndex cell = cellIndex(view, *row, 0);
+        view->scrollTo(cell);
+        at = view->visualRect(cell).center();
         sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
         sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
     } else {
@@ -229,20 +235,17 @@ bool FamilyCoversChinese(const std::u16string& family) {
 }
 
 Alignment CellAlignment(const ListView& list, int row, int column) {
-    const auto* view = static_cast<const QTreeWidget*>(GuiAccess::WidgetOf(list));
-    const QTreeWidgetItem* item = row >= 0 ? view->topLevelItem(row) : nullptr;
-    if (!item) throw std::out_of_range("no list row " + std::to_string(row));
-    return fromQt(Qt::Alignment(item->textAlignment(column)));
+    const auto* view = static_cast<const QTreeView*>(GuiAccess::WidgetOf(list));
+    return fromQt(Qt::Alignment(cellIndex(view, row, column).data(Qt::TextAlignmentRole).toInt()));
 }
 
 std::string CellToolTip(ListView& list, int row, int column) {
-    auto* view = static_cast<QTreeWidget*>(GuiAccess::WidgetOf(list));
+    auto* view = static_cast<QTreeView*>(GuiAccess::WidgetOf(list));
     if (!view->window()->isVisible())
         throw std::logic_error("a tooltip in a list whose window is not shown");
-    QTreeWidgetItem* item = row >= 0 ? view->topLevelItem(row) : nullptr;
-    if (!item) throw std::out_of_range("no list row " + std::to_string(row));
-    view->scrollToItem(item);
-    const QPoint at = view->visualRect(view->indexFromItem(item, column)).center();
+    const QModelIndex cell = cellIndex(view, row, column);
+    view->scrollTo(cell);
+    const QPoint at = view->visualRect(cell).center();
     hideToolTipNow();
     QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &event);

@@ -1,6 +1,7 @@
 #pragma once
 // One synchronous HTTP GET: the request object behind every service request. A fresh one
-// is made for each request; it follows redirects and gives the whole body as text,
+// is made for each request, while the connections stay open for the next request of the
+// same thread to the same server; it follows redirects and gives the whole body as text,
 // whatever the HTTP status. It sends no request header of the caller's, reads no proxy
 // or other setting from the environment, and keeps to the limits it is made with.
 //
@@ -12,7 +13,6 @@
 #include "platform/httprequest/request_limits.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,8 +46,6 @@ public:
     int status() const { return m_status; }
 
 private:
-    struct Handle;
-    std::unique_ptr<Handle> m_handle;
     RequestLimits m_limits;
     std::string m_url;
     std::string m_body;
