@@ -1,4 +1,5 @@
 #include "json_test_text.h"
+#include "json_tree_checks.h"
 #include "json/json_avl_iterator.h"
 #include "json/json_value.h"
 
@@ -12,6 +13,7 @@
 namespace melvanto {
 namespace {
 
+using test::CheckSubtree;
 using test::Show;
 using test::Wide;
 
@@ -26,27 +28,6 @@ std::vector<std::u16string> walkNames(const TJsonMemberTable& table) {
     while (const TJsonMember* entry = walker.Next())
         names.emplace_back(std::u16string_view(entry->Name()));
     return names;
-}
-
-// Checks the search order, the stored hashes and the AVL balance below `entry`;
-// returns the subtree's height.
-int checkSubtree(const TJsonAvlEntry* entry) {
-    if (!entry) return 0;
-    EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
-    auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
-        return a.hash > b.hash || (a.hash == b.hash && a.Name() < b.Name());
-    };
-    if (entry->less) {
-        EXPECT_TRUE(before(*entry->less, *entry));
-    }
-    if (entry->greater) {
-        EXPECT_TRUE(before(*entry, *entry->greater));
-    }
-    int lessHeight = checkSubtree(entry->less);
-    int greaterHeight = checkSubtree(entry->greater);
-    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->Name());
-    EXPECT_LE(std::abs(entry->balance), 1);
-    return 1 + std::max(lessHeight, greaterHeight);
 }
 
 TEST(JsonMemberTable, NameHashMultipliesBy129AndAdds9E370001) {
@@ -141,9 +122,9 @@ TEST(JsonMemberTable, StaysBalancedAndOrderedUnderManyInsertions) {
     TJsonMemberTable table;
     for (size_t i = 0; i < names.size(); ++i) {
         table.StoreMember(names[i], integer(static_cast<int64_t>(i)));
-        if (i % 500 == 0) checkSubtree(table.Root());
+        if (i % 500 == 0) CheckSubtree(table.Root());
     }
-    const int height = checkSubtree(table.Root());
+    const int height = CheckSubtree(table.Root());
     EXPECT_LE(height, 17); // 1.44 log2(3000) rounded up
     EXPECT_EQ(table.MemberCount(), 3000);
     const std::vector<std::u16string> walked = walkNames(table);
@@ -165,7 +146,7 @@ TEST(JsonMemberTable, SortedInsertionsStayBalanced) {
             char16_t unit = static_cast<char16_t>(rising ? 0x100 + i : 0x1000 - i);
             table.StoreMember(std::u16string(1, unit), IJsonValue());
         }
-        EXPECT_LE(checkSubtree(table.Root()), 14);
+        EXPECT_LE(CheckSubtree(table.Root()), 14);
         EXPECT_EQ(table.MemberCount(), 1000);
     }
 }

@@ -4,6 +4,7 @@
 // lifetimes, and the same results where a run of plain members meets anything else.
 
 #include "json_test_text.h"
+#include "json_tree_checks.h"
 #include "json/json_avl_iterator.h"
 #include "json/json_parser.h"
 
@@ -16,27 +17,9 @@
 namespace melvanto {
 namespace {
 
+using test::CheckSubtree;
 using test::Show;
 using test::Wide;
-
-// Checks order, stored hashes and AVL balance below `entry`; returns the height.
-int checkSubtree(const TJsonAvlEntry* entry) {
-    if (!entry) return 0;
-    EXPECT_EQ(entry->hash, NameHash(entry->Name())) << Show(entry->Name());
-    auto before = [](const TJsonAvlEntry& a, const TJsonAvlEntry& b) {
-        return a.hash > b.hash || (a.hash == b.hash && a.Name() < b.Name());
-    };
-    if (entry->less) {
-        EXPECT_TRUE(before(*entry->less, *entry));
-    }
-    if (entry->greater) {
-        EXPECT_TRUE(before(*entry, *entry->greater));
-    }
-    const int lessHeight = checkSubtree(entry->less);
-    const int greaterHeight = checkSubtree(entry->greater);
-    EXPECT_EQ(entry->balance, greaterHeight - lessHeight) << Show(entry->Name());
-    return 1 + std::max(lessHeight, greaterHeight);
-}
 
 // Checks that the walk of `table` goes strictly by falling hash, then rising name, and
 // that the stored hashes are right.
@@ -152,7 +135,7 @@ TEST(JsonParsedTree, ParsedContainersTakeMoreMembersAndElements) {
     EXPECT_EQ(members.MemberCount(), 4);
     EXPECT_FALSE(members.IsCompact());
     ASSERT_TRUE(members.Root());
-    checkSubtree(members.Root());
+    CheckSubtree(members.Root());
     checkWalkOrder(members);
 
     TJsonArray& items = *top->Lookup(u"list")->ArrayView();
