@@ -40,6 +40,24 @@ protected:
         return EOleException("", 0);
     }
 
+    // A reply that promises 100 bytes and sends one; then the server resets the connection
+    // or closes it.
+    static EOleException failureOfCutReply(bool reset) {
+        ScriptedServer server;
+        ScriptedServer& script = server.Accept()
+                                     .ReceiveUntil("\r\n\r\n")
+                                     .Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{");
+        if (reset)
+            script.Reset();
+        else
+            script.Close();
+        server.Start();
+        const EOleException failure =
+            failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
+        server.Finish();
+        return failure;
+    }
+
     struct Case {
         const char* name;
         // Makes the failure and gives it.
@@ -64,34 +82,10 @@ protected:
                                   {std::chrono::milliseconds(300), std::chrono::seconds(30)});
              },
              u"操作超时", ""},
-            {"connection reset",
-             [] {
-                 ScriptedServer server;
-                 server.Accept()
-                     .ReceiveUntil("\r\n\r\n")
-                     .Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{")
-                     .Reset();
-                 server.Start();
-                 const EOleException failure =
-                     failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
-                 server.Finish();
-                 return failure;
-             },
-             u"与服务器的连接意外终止", ""},
-            {"reply cut short",
-             [] {
-                 ScriptedServer server;
-                 server.Accept()
-                     .ReceiveUntil("\r\n\r\n")
-                     .Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{")
-                     .Close();
-                 server.Start();
-                 const EOleException failure =
-                     failureOf("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
-                 server.Finish();
-                 return failure;
-             },
-             u"与服务器的连接意外终止", ""},
+            {"connection reset", [] { return failureOfCutReply(true); }, u"与服务器的连接意外终止",
+             ""},
+            {"reply cut short", [] { return failureOfCutReply(false); }, u"与服务器的连接意外终止",
+             ""},
             {"too many redirects",
              [this] {
                  m_server.Reply("/loop", {302, "", "text/plain", {{"Location", "/loop"}}});
